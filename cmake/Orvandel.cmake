@@ -1,0 +1,40 @@
+# Shared helpers for the project's CMake files.
+
+# GoogleTest from Debian's source package, built with the project's flags so
+# the sanitizer and mingw builds use a matching copy.
+macro(orv_setup_gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(_orv_gtest_src /usr/src/googletest)
+  add_subdirectory(${_orv_gtest_src} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL)
+  # Debian's copy is not warning-clean under every compiler; its warnings are not ours.
+  foreach(t gtest gtest_main)
+    if(TARGET ${t})
+      target_compile_options(${t} PRIVATE -w)
+    endif()
+  endforeach()
+endmacro()
+
+# orv_add_test(NAME SOURCES ... LIBS ...)
+# One GoogleTest program, with the shared main that ends on "N passed, N failed".
+# Windows programs run through cmake/wine-test.sh, which checks that last line.
+function(orv_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(WIN32)
+    add_test(NAME ${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-test.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# A static library of one source folder; the repository root is the include root.
+function(orv_add_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,256 @@
+#include "platform/dspfilters/Dsp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793238462643383279502884;
+
+double Db(std::complex<double> h) { return 20.0 * std::log10(std::abs(h)); }
+
+// Chebyshev polynomial T_n(x) for any real x.
+double Chebyshev(int n, double x)
+{
+  if (std::fabs(x) <= 1.0)
+    return std::cos(n * std::acos(x));
+  return (x > 0 || n % 2 == 0 ? 1.0 : -1.0) * std::cosh(n * std::acosh(std::fabs(x)));
+}
+
+// Analytic magnitudes after the bilinear transform: the analog frequency is tan(pi f).
+double ButterworthMagnitude(int order, double f, double fc, bool highPass)
+{
+  const double w = std::tan(kPi * f) / std::tan(kPi * fc);
+  const double r = highPass ? 1.0 / w : w;
+  return 1.0 / std::sqrt(1.0 + std::pow(r, 2.0 * order));
+}
+
+double ChebyshevIIMagnitude(int order, double f, double edge, double stopDb)
+{
+  const double eps2 = 1.0 / (std::pow(10.0, stopDb / 10.0) - 1.0);
+  const double w = std::tan(kPi * f) / std::tan(kPi * edge);
+  const double t = Chebyshev(order, 1.0 / w);
+  return std::sqrt(eps2 * t * t / (1.0 + eps2 * t * t));
+}
+
+std::vector<double> Sine(int frames, double f, double amplitude)
+{
+  std::vector<double> s(2 * frames);
+  for (int i = 0; i < frames; ++i) {
+    s[2 * i] = amplitude * std::sin(2.0 * kPi * f * i);
+    s[2 * i + 1] = amplitude * std::cos(2.0 * kPi * f * i);
+  }
+  return s;
+}
+
+// Amplitude of a sine from the RMS level of one channel from firstFrame on.
+double AmplitudeFrom(const std::vector<double>& s, int firstFrame, int channel)
+{
+  double sum = 0.0;
+  int n = 0;
+  for (size_t i = 2 * firstFrame + channel; i < s.size(); i += 2, ++n)
+    sum += s[i] * s[i];
+  return std::sqrt(2.0 * sum / n);
+}
+
+TEST(ButterworthFirstOrder, CoefficientsFollowThePrewarpedBilinearTransform)
+{
+  for (double fc : {0.001, 0.01, 0.1, 0.25, 0.45}) {
+    SCOPED_TRACE(fc);
+    const double w = std::tan(kPi * fc);
+    Dsp::ButterLowPass<1, 2> lp;
+    lp.setup(1, 1.0, fc);
+    ASSERT_EQ(lp.getNumStages(), 1);
+    const Dsp::BiquadCoefficients& l = lp.getStage(0);
+    EXPECT_NEAR(l.b0, w / (1 + w), 1e-14);
+    EXPECT_NEAR(l.b1, w / (1 + w), 1e-14);
+    EXPECT_NEAR(l.a1, (w - 1) / (w + 1), 1e-14);
+    EXPECT_EQ(l.b2, 0.0);
+    EXPECT_EQ(l.a2, 0.0);
+
+    Dsp::ButterHighPass<1, 2> hp;
+    hp.setup(1, 48000.0, fc * 48000.0); // any rate unit gives the same design
+    const Dsp::BiquadCoefficients& h = hp.getStage(0);
+    EXPECT_NEAR(h.b0, 1 / (1 + w), 1e-14);
+    EXPECT_NEAR(h.b1, -1 / (1 + w), 1e-14);
+    EXPECT_NEAR(h.a1, (w - 1) / (w + 1), 1e-14);
+
+    EXPECT_NEAR(Db(lp.response(fc)), -3.0103, 1e-4);
+    EXPECT_NEAR(Db(hp.response(fc)), -3.0103, 1e-4);
+  }
+}
+
+TEST(Butterworth, MagnitudeMatchesTheAnalyticResponse)
+{
+  for (double fc : {0.02, 0.2}) {
+    Dsp::ButterLowPass<4, 2> lp4;
+    lp4.setup(4, 1.0, fc);
+    Dsp::ButterHighPass<3, 2> hp3;
+    hp3.setup(3, 1.0, fc);
+    EXPECT_EQ(lp4.getNumStages(), 2);
+    EXPECT_EQ(hp3.getNumStages(), 2);
+    for (double f : {0.0, 0.001, 0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.49}) {
+      SCOPED_TRACE(testing::Message() << "fc " << fc << " f " << f);
+      EXPECT_NEAR(std::abs(lp4.response(f)), ButterworthMagnitude(4, f, fc, false), 1e-12);
+      if (f > 0.0) {
+        EXPECT_NEAR(std::abs(hp3.response(f)), ButterworthMagnitude(3, f, fc, true), 1e-12);
+      }
+    }
+  }
+}
+
+// The anti-alias filters: order 6, 9 dB, stop band from the base Nyquist
+// frequency at oversampling 2 and 4.
+TEST(ChebyshevII, SixthOrderMatchesTheAnalyticResponse)
+{
+  for (double edge : {0.25, 0.125, 0.1}) {
+    SCOPED_TRACE(edge);
+    Dsp::ChebyIILowPass<6, 2> f;
+    f.setup(6, 1.0, edge, 9.0);
+    EXPECT_EQ(f.getNumStages(), 3);
+    EXPECT_NEAR(std::abs(f.response(0.0)), 1.0, 1e-12);
+    EXPECT_NEAR(Db(f.response(edge)), -9.0, 1e-9);
+    for (int k = 1; k < 100; ++k) {
+      const double freq = 0.5 * k / 100.0;
+      EXPECT_NEAR(std::abs(f.response(freq)), ChebyshevIIMagnitude(6, freq, edge, 9.0), 1e-10) << freq;
+    }
+    // Equiripple stop band: no point beyond the edge rises above -9 dB.
+    for (double freq = edge; freq < 0.5; freq += 0.001)
+      EXPECT_LE(Db(f.response(freq)), -9.0 + 1e-9) << freq;
+  }
+}
+
+TEST(ChebyshevII, OddOrderAndDeeperStopBand)
+{
+  Dsp::ChebyIILowPass<5, 1> f;
+  f.setup(5, 44100.0, 5000.0, 40.0);
+  EXPECT_EQ(f.getNumStages(), 3);
+  const double edge = 5000.0 / 44100.0;
+  EXPECT_NEAR(Db(f.response(edge)), -40.0, 1e-8);
+  EXPECT_LT(std::abs(f.response(0.5)), 1e-12); // the real pole's zero sits at Nyquist
+  for (double freq : {0.01, 0.05, 0.2, 0.3, 0.45})
+    EXPECT_NEAR(std::abs(f.response(freq)), ChebyshevIIMagnitude(5, freq, edge, 40.0), 1e-10) << freq;
+}
+
+// The sidechain emphasis: +6 dB above 1 kHz, slope 0.5.
+TEST(HighShelf, GainAtDcCornerAndNyquist)
+{
+  for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
+    SCOPED_TRACE(rate);
+    Dsp::RbjHighShelf<2> shelf;
+    shelf.setup(rate, 1000.0, 6.0, 0.5);
+    EXPECT_NEAR(Db(shelf.response(0.0)), 0.0, 1e-10);
+    EXPECT_NEAR(Db(shelf.response(1000.0 / rate)), 3.0, 1e-9);
+    EXPECT_NEAR(Db(shelf.response(0.5)), 6.0, 1e-9);
+  }
+}
+
+TEST(HighShelf, CoefficientsFollowTheCookbook)
+{
+  // fs 48000, f0 1000, +6 dB, S 0.5, written out from the cookbook formulas.
+  const double a = std::pow(10.0, 6.0 / 40.0);
+  const double w0 = 2 * kPi * 1000.0 / 48000.0;
+  const double alpha = std::sin(w0) / 2 * std::sqrt((a + 1 / a) * (1 / 0.5 - 1) + 2);
+  const double a0 = (a + 1) - (a - 1) * std::cos(w0) + 2 * std::sqrt(a) * alpha;
+  Dsp::RbjHighShelf<2> shelf;
+  shelf.setup(48000.0, 1000.0, 6.0, 0.5);
+  const Dsp::BiquadCoefficients& c = shelf.getStage(0);
+  EXPECT_NEAR(c.b0, a * ((a + 1) + (a - 1) * std::cos(w0) + 2 * std::sqrt(a) * alpha) / a0, 1e-14);
+  EXPECT_NEAR(c.b1, -2 * a * ((a - 1) + (a + 1) * std::cos(w0)) / a0, 1e-14);
+  EXPECT_NEAR(c.b2, a * ((a + 1) + (a - 1) * std::cos(w0) - 2 * std::sqrt(a) * alpha) / a0, 1e-14);
+  EXPECT_NEAR(c.a1, 2 * ((a - 1) - (a + 1) * std::cos(w0)) / a0, 1e-14);
+  EXPECT_NEAR(c.a2, ((a + 1) - (a - 1) * std::cos(w0) - 2 * std::sqrt(a) * alpha) / a0, 1e-14);
+}
+
+TEST(Cascade, SteadyStateSineFollowsTheResponse)
+{
+  Dsp::ChebyIILowPass<6, 2> f;
+  f.setup(6, 1.0, 0.125, 9.0);
+  for (double freq : {0.01, 0.1, 0.2, 0.3}) {
+    SCOPED_TRACE(freq);
+    f.reset();
+    std::vector<double> s = Sine(20000, freq, 0.5);
+    f.process(20000, s.data());
+    const double expected = 0.5 * std::abs(f.response(freq));
+    EXPECT_NEAR(AmplitudeFrom(s, 10000, 0), expected, 1e-3 * expected);
+    EXPECT_NEAR(AmplitudeFrom(s, 10000, 1), expected, 1e-3 * expected);
+  }
+}
+
+// The two-channel path (vectorised where available) gives the same samples
+// as the one-channel path run on each channel alone.
+TEST(Cascade, StereoPathEqualsSingleChannelPath)
+{
+  Dsp::ChebyIILowPass<6, 2> stereo;
+  Dsp::ChebyIILowPass<6, 1> left, right;
+  stereo.setup(6, 1.0, 0.25, 9.0);
+  left.setup(6, 1.0, 0.25, 9.0);
+  right.setup(6, 1.0, 0.25, 9.0);
+  std::vector<double> s = Sine(500, 0.03, 0.7);
+  std::vector<double> l(500), r(500);
+  for (int i = 0; i < 500; ++i) {
+    l[i] = s[2 * i];
+    r[i] = s[2 * i + 1];
+  }
+  stereo.process(500, s.data());
+  left.process(500, l.data());
+  right.process(500, r.data());
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_EQ(s[2 * i], l[i]) << i;
+    ASSERT_EQ(s[2 * i + 1], r[i]) << i;
+  }
+}
+
+TEST(Cascade, SetupKeepsTheStateAndResetClearsIt)
+{
+  const std::vector<double> input = Sine(400, 0.02, 0.8);
+
+  Dsp::ButterLowPass<2, 2> whole;
+  whole.setup(2, 1.0, 0.05);
+  std::vector<double> expected = input;
+  whole.process(400, expected.data());
+
+  Dsp::ButterLowPass<2, 2> split;
+  split.setup(2, 1.0, 0.05);
+  std::vector<double> out = input;
+  split.process(150, out.data());
+  split.setup(2, 1.0, 0.05); // same design again: must not disturb the memory
+  split.process(250, out.data() + 300);
+  EXPECT_EQ(out, expected);
+
+  split.reset();
+  out = input;
+  split.process(400, out.data());
+  EXPECT_EQ(out, expected);
+}
+
+TEST(Cascade, RecoversFromNonFiniteInputAndSettlesToZero)
+{
+  Dsp::ChebyIILowPass<6, 2> f;
+  f.setup(6, 1.0, 0.125, 9.0);
+  std::vector<double> block(2 * 64, 0.0);
+  block[10] = std::numeric_limits<double>::quiet_NaN();
+  block[21] = std::numeric_limits<double>::infinity();
+  f.process(64, block.data());
+  std::vector<double> next = Sine(64, 0.01, 0.5);
+  f.process(64, next.data());
+  for (double x : next)
+    ASSERT_TRUE(std::isfinite(x));
+
+  // After an impulse and enough silence the memory is exactly zero.
+  std::vector<double> silence(2 * 4096, 0.0);
+  silence[0] = 1.0;
+  for (int k = 0; k < 100; ++k) {
+    f.process(4096, silence.data());
+    std::fill(silence.begin(), silence.end(), 0.0);
+  }
+  f.process(4096, silence.data());
+  for (double x : silence)
+    ASSERT_EQ(x, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// The platform-independent editor of one plug-in instance: the controls in
+// drawing order (index 0 the background), the back buffer, dirty collection
+// and redraw, values pushed from the plug-in, and the drawing operations the
+// controls use. Window-system work is virtual; a platform class supplies it.
+#include "framework/IEditorBase.h"
+#include "framework/IPlugStructs.h"
+#include "graphics/IBitmap.h"
+#include "graphics/IChannelBlend.h"
+#include "graphics/IControl.h"
+#include "graphics/IText.h"
+#include "platform/wdl/mutex.h"
+#include "platform/wdl/ptrlist.h"
+#include "platform/wdl/wdlstring.h"
+
+class IParam;
+class IPlugBase;
+class LICE_IBitmap;
+class LICE_IFont;
+class LICE_MemBitmap;
+class LICE_SysBitmap;
+
+class IGraphics : public IEditorBase
+{
+public:
+  IGraphics(IPlugBase* plug, int width, int height, int fps = 0);
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // ---- Platform operations
+  virtual bool CopyToScreen(IRECT* area) = 0;
+  virtual bool MeasureText(IText* text, const char* str, IRECT* area);
+  virtual void CancelTextEntry() = 0;
+  virtual void Resize(int width, int height);
+  virtual bool IsWindowOpen() { return GetWindow() != nullptr; }
+  virtual const char* GetDrawingAPIName() { return ""; }
+  virtual int ShowMessage(const char* text, const char* caption, int type) = 0;
+  // The menu or submenu holding the chosen item; null when nothing was chosen.
+  virtual IPopupMenu* CreateIPopupMenu(IPopupMenu* menu, IRECT* area) = 0;
+  virtual void CreateTextEntry(IControl* control, IText* text, IRECT* area, const char* initialText,
+                               IParam* param) = 0;
+  virtual void GetHostFolder(WDL_String* path) = 0;
+  virtual void GetPluginFolder(WDL_String* path) = 0;
+  virtual void GetDesktopFolder(WDL_String* path) = 0;
+  virtual void GetAppDataFolder(WDL_String* path, bool allUsers) = 0;
+  virtual void GetUserDataFolder(WDL_String* path) = 0;
+  virtual void AskForFile(WDL_String* file, int action, WDL_String* folder, const char* extensions) = 0;
+  virtual bool AskForColor(IColor* color, const char* title) = 0;
+  virtual bool OpenURL(const char* url, const char* windowTitle, const char* confirmText,
+                       const char* errorText) = 0;
+  virtual void* OpenWindow(void* parentWindow) = 0;
+  virtual void* OpenWindow(void* /*hostWindow*/, void* /*hostControl*/, short /*x*/, short /*y*/)
+  {
+    return nullptr;
+  }
+  virtual void OpenChildWindow(void* /*hostWindow*/) {}
+  virtual void CloseChildWindows() {}
+  virtual void CloseWindow() = 0;
+  virtual void* GetWindow() = 0;
+  virtual bool GetClipboardText(WDL_String* text) = 0;
+  ~IGraphics() override;
+  virtual void HideMouseCursor() {}
+  virtual void ShowMouseCursor() {}
+  virtual void UpdateTooltips() = 0;
+  // Decodes one image resource of the module; null when it is missing.
+  virtual LICE_IBitmap* LoadBitmapResource(int id, const char* fileName) = 0;
+
+  // ---- Controls
+  void AttachBackground(int id, const char* fileName);
+  int AttachControl(IControl* control);
+  IControl* GetControl(int idx) const { return mControls.Get(idx); }
+  int NControls() const { return mControls.GetSize(); }
+  void GrayOutControl(int paramIdx, bool gray);
+
+  // ---- Values and the redraw cycle
+  void SetParameterFromPlug(int paramIdx, double value, bool normalized) override;
+  void SetAllControlsDirty();
+  // Unites the redraw areas of the dirty controls into area; false (area
+  // unchanged) when none is dirty.
+  bool IsDirty(IRECT* area);
+  // Redraws every visible control meeting area into the back buffer, cleans
+  // every control and copies area to the screen.
+  bool Draw(IRECT* area);
+  void CreateDrawBitmaps() override;
+
+  // ---- Value prompts (the mouse dispatch fills these in)
+  void PromptUserInput(IControl* control, IParam* param, IRECT* area);
+
+  // ---- Images, fonts and drawing
+  // The image with this resource id, from the process-wide cache or decoded
+  // into it. A missing image gives an IBitmap without image that draws nothing.
+  IBitmap LoadBitmap(int id, const char* fileName, int nFrames = 1, bool framesAreHorizontal = false);
+  // Draws bitmap so that its point (srcX, srcY) lands on dest's top-left
+  // corner, clipped to dest and to the area being redrawn.
+  bool DrawBitmap(IBitmap* bitmap, IRECT* dest, int srcX, int srcY, const IChannelBlend* blend = nullptr);
+  bool DrawLine(const IColor* color, float x1, float y1, float x2, float y2,
+                const IChannelBlend* blend = nullptr, bool antiAlias = false);
+  bool DrawRect(const IColor* color, IRECT* rect);
+  // Draws str into rect, or with measure re-fits rect to the text's extent.
+  bool DrawIText(IText* text, const char* str, IRECT* rect, bool measure = false);
+  LICE_IFont* GetCachedFont(IText* text);
+
+  IPlugBase* GetPlug() const { return mPlug; }
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int FPS() const { return mFPS; }
+  LICE_IBitmap* GetDrawBitmap() const;
+
+  // Blit mode and opacity for a blend (null: source alpha, full opacity).
+  static void BlendToLice(const IChannelBlend* blend, int* mode, float* opacity);
+  // LICE text flags for a text style.
+  static int TextFlags(const IText* text);
+
+  WDL_Mutex mMutex;
+  WDL_PtrList<IControl> mControls;
+  IPlugBase* mPlug = nullptr;
+  IRECT mDrawArea;
+  bool mCursorIsHidden = false;
+  int mSavedCursorX = -1, mSavedCursorY = -1;
+  LICE_SysBitmap* mBackBuffer = nullptr;
+  LICE_MemBitmap* mScratchBitmap = nullptr;
+  int mWidth = 0, mHeight = 0;
+  int mFPS = 25;
+  int mCaptureIdx = -1;
+  int mMouseOverIdx = -1;
+  int mLastMouseX = 0, mLastMouseY = 0;
+  int mClickedParam = -1;
+  bool mTrackMouseOver = false;
+  bool mStrictDrawing = true;
+  bool mTooltipsOn = false;
+  bool mShowBoundsOverlay = false;
+  IControl* mKeyReceiver = nullptr;  // owned, unless it is also in mControls
+};

@@ -1,0 +1,294 @@
+#include "platform/lice/LICE_CachedFont.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#ifndef _WIN32
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#endif
+
+namespace {
+
+// Next code point of UTF-8 text; a byte that starts no valid sequence is
+// taken as Latin-1.
+uint32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+  const unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int n = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
+  if (!n || end - p < n) return c;
+  uint32_t cp = c & (0x3f >> n);
+  for (int i = 0; i < n; ++i)
+  {
+    if ((p[i] & 0xc0) != 0x80) return c;
+    cp = (cp << 6) | (p[i] & 0x3f);
+  }
+  p += n;
+  return cp;
+}
+
+} // namespace
+
+struct LICE_CachedFont::Impl
+{
+  std::atomic<LICE_pixel> mColor { LICE_RGBA(0, 0, 0, 255) };
+  std::string mPath;
+#ifndef _WIN32
+  struct Glyph
+  {
+    int left = 0, top = 0, w = 0, h = 0, advance = 0;
+    std::vector<unsigned char> coverage;  // w * h, 0..255
+  };
+
+  std::mutex mLock;  // fonts are shared by every editor in the process
+  FT_Library mLib = nullptr;
+  FT_Face mFace = nullptr;
+  bool mMono = false;
+  int mAscent = 0;
+  int mHeight = 0;
+  std::unordered_map<uint32_t, Glyph> mGlyphs;
+
+  ~Impl()
+  {
+    if (mFace) FT_Done_Face(mFace);
+    if (mLib) FT_Done_FreeType(mLib);
+  }
+
+  const Glyph& GetGlyph(uint32_t cp)
+  {
+    auto it = mGlyphs.find(cp);
+    if (it != mGlyphs.end()) return it->second;
+    Glyph g;
+    const FT_Int32 load = FT_LOAD_RENDER | (mMono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+    if (FT_Load_Char(mFace, cp, load) == 0)
+    {
+      const FT_GlyphSlot slot = mFace->glyph;
+      const FT_Bitmap& b = slot->bitmap;
+      g.left = slot->bitmap_left;
+      g.top = slot->bitmap_top;
+      g.advance = (int) ((slot->advance.x + 32) >> 6);
+      g.w = (int) b.width;
+      g.h = (int) b.rows;
+      g.coverage.resize((size_t) g.w * g.h);
+      for (int y = 0; y < g.h; ++y)
+      {
+        const unsigned char* row = b.buffer + (ptrdiff_t) y * b.pitch;
+        for (int x = 0; x < g.w; ++x)
+        {
+          unsigned char v;
+          if (b.pixel_mode == FT_PIXEL_MODE_MONO)
+            v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+          else
+            v = row[x];
+          g.coverage[(size_t) y * g.w + x] = v;
+        }
+      }
+    }
+    return mGlyphs.emplace(cp, std::move(g)).first->second;
+  }
+#endif
+};
+
+LICE_CachedFont::LICE_CachedFont() : mImpl(new Impl) {}
+
+LICE_CachedFont::~LICE_CachedFont() = default;
+
+void LICE_CachedFont::SetTextColor(LICE_pixel color)
+{
+  mImpl->mColor.store(color, std::memory_order_relaxed);
+}
+
+LICE_pixel LICE_CachedFont::GetTextColor() const
+{
+  return mImpl->mColor.load(std::memory_order_relaxed);
+}
+
+const char* LICE_CachedFont::GetFilePath() const
+{
+  return mImpl->mPath.c_str();
+}
+
+#ifndef _WIN32
+
+namespace {
+
+std::mutex sFontConfigLock;
+
+// Font file and face index fontconfig picks for the face and style.
+bool ResolveFace(const char* face, bool bold, bool italic, std::string* path, int* index)
+{
+  std::lock_guard<std::mutex> lock(sFontConfigLock);
+  if (!FcInit()) return false;
+  FcPattern* pat = FcPatternCreate();
+  if (!pat) return false;
+  FcPatternAddString(pat, FC_FAMILY, (const FcChar8*) (face && *face ? face : "sans-serif"));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  int idx = 0;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok)
+  {
+    *path = (const char*) file;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &idx) != FcResultMatch) idx = 0;
+    *index = idx;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+inline int Mix(int d, int s, int w256)
+{
+  return (s * w256 + d * (256 - w256) + 128) >> 8;
+}
+
+} // namespace
+
+bool LICE_CachedFont::SetFromFace(const char* face, int height, bool bold, bool italic, int quality)
+{
+  Impl& m = *mImpl;
+  std::lock_guard<std::mutex> lock(m.mLock);
+  if (height <= 0 || height > 4096) return false;
+  std::string path;
+  int index = 0;
+  if (!ResolveFace(face, bold, italic, &path, &index)) return false;
+
+  FT_Library lib = nullptr;
+  FT_Face ftFace = nullptr;
+  if (FT_Init_FreeType(&lib)) return false;
+  if (FT_New_Face(lib, path.c_str(), index, &ftFace))
+  {
+    FT_Done_FreeType(lib);
+    return false;
+  }
+  // A positive height is the cell height: ascent plus descent.
+  FT_Size_RequestRec req;
+  std::memset(&req, 0, sizeof(req));
+  req.type = FT_SIZE_REQUEST_TYPE_CELL;
+  req.height = (FT_Long) height << 6;
+  if (FT_Request_Size(ftFace, &req))
+  {
+    FT_Done_Face(ftFace);
+    FT_Done_FreeType(lib);
+    return false;
+  }
+  if (m.mFace) FT_Done_Face(m.mFace);
+  if (m.mLib) FT_Done_FreeType(m.mLib);
+  m.mLib = lib;
+  m.mFace = ftFace;
+  m.mPath = path;
+  m.mMono = quality == kQualityNonAntialiased;
+  m.mAscent = (int) ((ftFace->size->metrics.ascender + 32) >> 6);
+  m.mHeight = m.mAscent + (int) ((-ftFace->size->metrics.descender + 32) >> 6);
+  m.mGlyphs.clear();
+  return true;
+}
+
+int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_RECT* rect, int flags)
+{
+  Impl& m = *mImpl;
+  if (!str || !rect) return 0;
+  std::lock_guard<std::mutex> lock(m.mLock);
+  if (!m.mFace) return 0;
+  const size_t n = len < 0 ? std::strlen(str) : (size_t) len;
+  const unsigned char* p = (const unsigned char*) str;
+  const unsigned char* end = p + n;
+
+  std::vector<uint32_t> cps;
+  int width = 0;
+  while (p < end)
+  {
+    const uint32_t cp = NextCodePoint(p, end);
+    cps.push_back(cp);
+    width += m.GetGlyph(cp).advance;
+  }
+
+  if (flags & LICE_DT_CALCRECT)
+  {
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + m.mHeight;
+    return m.mHeight;
+  }
+  if (!bm || !bm->getBits()) return m.mHeight;
+
+  int x = rect->left;
+  if (flags & LICE_DT_CENTER)
+    x = rect->left + (rect->right - rect->left - width) / 2;
+  else if (flags & LICE_DT_RIGHT)
+    x = rect->right - width;
+  const int baseline = rect->top + m.mAscent;
+
+  int clipL = 0, clipT = 0, clipR = bm->getWidth(), clipB = bm->getHeight();
+  if (!(flags & LICE_DT_NOCLIP))
+  {
+    if (rect->left > clipL) clipL = rect->left;
+    if (rect->top > clipT) clipT = rect->top;
+    if (rect->right < clipR) clipR = rect->right;
+    if (rect->bottom < clipB) clipB = rect->bottom;
+  }
+
+  const LICE_pixel col = GetTextColor();
+  const int cr = LICE_GETR(col), cg = LICE_GETG(col), cb = LICE_GETB(col);
+  const int ca = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(col) : 255;
+  LICE_pixel* bits = bm->getBits();
+  const int span = bm->getRowSpan();
+
+  for (uint32_t cp : cps)
+  {
+    const Impl::Glyph& g = m.GetGlyph(cp);
+    const int gx = x + g.left, gy = baseline - g.top;
+    for (int yy = 0; yy < g.h; ++yy)
+    {
+      const int py = gy + yy;
+      if (py < clipT || py >= clipB) continue;
+      for (int xx = 0; xx < g.w; ++xx)
+      {
+        const int px = gx + xx;
+        if (px < clipL || px >= clipR) continue;
+        const int cov = g.coverage[(size_t) yy * g.w + xx];
+        if (!cov) continue;
+        // Weight 0..256 from coverage and colour alpha.
+        const int w = (cov * ca * 256 + 255 * 255 / 2) / (255 * 255);
+        LICE_pixel& d = bits[(size_t) py * span + px];
+        d = LICE_RGBA(Mix(LICE_GETR(d), cr, w), Mix(LICE_GETG(d), cg, w), Mix(LICE_GETB(d), cb, w),
+                      Mix(LICE_GETA(d), 255, w));
+      }
+    }
+    x += g.advance;
+  }
+  return m.mHeight;
+}
+
+#else // _WIN32: no text until the GDI font arrives.
+
+bool LICE_CachedFont::SetFromFace(const char*, int height, bool, bool, int)
+{
+  return height > 0;
+}
+
+int LICE_CachedFont::DrawText(LICE_IBitmap*, const char* str, int, LICE_RECT* rect, int flags)
+{
+  if (!str || !rect) return 0;
+  if (flags & LICE_DT_CALCRECT)
+  {
+    rect->right = rect->left;
+    rect->bottom = rect->top;
+  }
+  return 0;
+}
+
+#endif

@@ -1,0 +1,38 @@
+#pragma once
+// A font that keeps its rendered glyphs. Elsewhere than Windows the face is
+// found through fontconfig and rasterised with FreeType; the Windows build
+// draws nothing until it gets GDI text.
+#include <memory>
+#include "platform/lice/LICE_IFont.h"
+
+class LICE_CachedFont : public LICE_IFont
+{
+public:
+  enum Quality
+  {
+    kQualityDefault = 0,
+    kQualityNonAntialiased = 1,
+    kQualityAntialiased = 2,
+    kQualityClearType = 3,
+  };
+
+  LICE_CachedFont();
+  ~LICE_CachedFont() override;
+  LICE_CachedFont(const LICE_CachedFont&) = delete;
+  LICE_CachedFont& operator=(const LICE_CachedFont&) = delete;
+
+  // Opens the best match for the face name at a cell height (ascent plus
+  // descent) of height pixels. False when no font could be opened.
+  bool SetFromFace(const char* face, int height, bool bold, bool italic, int quality);
+
+  void SetTextColor(LICE_pixel color) override;
+  LICE_pixel GetTextColor() const override;
+  int DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_RECT* rect, int flags) override;
+
+  // Resolved font file (empty when none); for diagnostics.
+  const char* GetFilePath() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> mImpl;
+};

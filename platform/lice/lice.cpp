@@ -1,0 +1,188 @@
+#include "platform/lice/lice.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+inline int Clamp255(int v)
+{
+  return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+// Opacity as a weight 0..256.
+inline int Weight256(float alpha)
+{
+  if (!(alpha > 0.0f)) return 0;  // also NaN
+  if (alpha >= 1.0f) return 256;
+  return (int) (alpha * 256.0f + 0.5f);
+}
+
+inline int Mix(int d, int s, int w)
+{
+  return (s * w + d * (256 - w) + 128) >> 8;
+}
+
+inline int Dodge(int d, int s)
+{
+  if (d == 0) return 0;
+  if (s >= 255) return 255;
+  const int v = d * 255 / (255 - s);
+  return v > 255 ? 255 : v;
+}
+
+// w: opacity weight 0..256; the source's alpha is applied here with USE_ALPHA.
+inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w, int mode)
+{
+  if (mode & LICE_BLIT_USE_ALPHA) w = (LICE_GETA(s) * w + 127) / 255;
+  if (w <= 0) return d;
+  const int dr = LICE_GETR(d), dg = LICE_GETG(d), db = LICE_GETB(d), da = LICE_GETA(d);
+  const int sr = LICE_GETR(s), sg = LICE_GETG(s), sb = LICE_GETB(s);
+  switch (mode & LICE_BLIT_MODE_MASK)
+  {
+    case LICE_BLIT_MODE_ADD:
+      return LICE_RGBA(Clamp255(dr + ((sr * w + 128) >> 8)), Clamp255(dg + ((sg * w + 128) >> 8)),
+                       Clamp255(db + ((sb * w + 128) >> 8)), Mix(da, 255, w));
+    case LICE_BLIT_MODE_DODGE:
+      return LICE_RGBA(Mix(dr, Dodge(dr, sr), w), Mix(dg, Dodge(dg, sg), w),
+                       Mix(db, Dodge(db, sb), w), Mix(da, 255, w));
+    default:
+      if (mode & LICE_BLIT_USE_ALPHA)
+        return LICE_RGBA(Mix(dr, sr, w), Mix(dg, sg, w), Mix(db, sb, w), Mix(da, 255, w));
+      if (w >= 256) return s;
+      return LICE_RGBA(Mix(dr, sr, w), Mix(dg, sg, w), Mix(db, sb, w), Mix(da, LICE_GETA(s), w));
+  }
+}
+
+inline void PutPixel(LICE_IBitmap* bm, int x, int y, LICE_pixel color, int w, int mode)
+{
+  if (x < 0 || y < 0 || x >= bm->getWidth() || y >= bm->getHeight()) return;
+  LICE_pixel& d = bm->getBits()[(size_t) y * bm->getRowSpan() + x];
+  d = Blend(d, color, w, mode);
+}
+
+} // namespace
+
+LICE_pixel LICE_BlendPixel(LICE_pixel dest, LICE_pixel src, float alpha, int mode)
+{
+  return Blend(dest, src, Weight256(alpha), mode);
+}
+
+void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
+               const LICE_RECT* srcrect, float alpha, int mode)
+{
+  if (!dest || !src || !dest->getBits() || !src->getBits()) return;
+  const int w256 = Weight256(alpha);
+  if (!w256) return;
+
+  LICE_RECT r;
+  if (srcrect)
+    r = *srcrect;
+  else
+  {
+    r.right = src->getWidth();
+    r.bottom = src->getHeight();
+  }
+  // Clip to the source, moving the destination along.
+  if (r.left < 0) { dstx -= r.left; r.left = 0; }
+  if (r.top < 0) { dsty -= r.top; r.top = 0; }
+  if (r.right > src->getWidth()) r.right = src->getWidth();
+  if (r.bottom > src->getHeight()) r.bottom = src->getHeight();
+  // Then to the destination.
+  if (dstx < 0) { r.left -= dstx; dstx = 0; }
+  if (dsty < 0) { r.top -= dsty; dsty = 0; }
+  if (dstx + (r.right - r.left) > dest->getWidth()) r.right = r.left + dest->getWidth() - dstx;
+  if (dsty + (r.bottom - r.top) > dest->getHeight()) r.bottom = r.top + dest->getHeight() - dsty;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+
+  const LICE_pixel* sp = src->getBits() + (size_t) r.top * src->getRowSpan() + r.left;
+  LICE_pixel* dp = dest->getBits() + (size_t) dsty * dest->getRowSpan() + dstx;
+  for (int y = 0; y < h; ++y, sp += src->getRowSpan(), dp += dest->getRowSpan())
+  {
+    if (mode == LICE_BLIT_MODE_COPY && w256 >= 256)
+    {
+      for (int x = 0; x < w; ++x) dp[x] = sp[x];
+      continue;
+    }
+    for (int x = 0; x < w; ++x) dp[x] = Blend(dp[x], sp[x], w256, mode);
+  }
+}
+
+void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color,
+               float alpha, int mode, bool aa)
+{
+  if (!dest || !dest->getBits()) return;
+  const int w256 = Weight256(alpha);
+  if (!w256) return;
+
+  const long long dx = (long long) x2 - x1, dy = (long long) y2 - y1;
+  const bool steep = std::llabs(dy) > std::llabs(dx);
+  // Walk the major axis, only over the part inside the bitmap.
+  long long a1 = steep ? y1 : x1, a2 = steep ? y2 : x2;
+  const long long b1 = steep ? x1 : y1;
+  const long long da = steep ? dy : dx, db = steep ? dx : dy;
+  const long long limit = steep ? dest->getHeight() : dest->getWidth();
+  long long lo = a1 < a2 ? a1 : a2, hi = a1 < a2 ? a2 : a1;
+  if (lo < 0) lo = 0;
+  if (hi > limit - 1) hi = limit - 1;
+
+  for (long long a = lo; a <= hi; ++a)
+  {
+    const double b = da ? (double) b1 + (double) (a - a1) * (double) db / (double) da : (double) b1;
+    if (!aa)
+    {
+      const int bi = (int) std::floor(b + 0.5);
+      if (steep)
+        PutPixel(dest, bi, (int) a, color, w256, mode);
+      else
+        PutPixel(dest, (int) a, bi, color, w256, mode);
+      continue;
+    }
+    const double fb = std::floor(b);
+    const double frac = b - fb;
+    const int bi = (int) fb;
+    const int wNear = (int) (w256 * (1.0 - frac) + 0.5), wFar = w256 - wNear;
+    if (steep)
+    {
+      PutPixel(dest, bi, (int) a, color, wNear, mode);
+      if (wFar > 0) PutPixel(dest, bi + 1, (int) a, color, wFar, mode);
+    }
+    else
+    {
+      PutPixel(dest, (int) a, bi, color, wNear, mode);
+      if (wFar > 0) PutPixel(dest, (int) a, bi + 1, color, wFar, mode);
+    }
+  }
+}
+
+void LICE_DrawRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color,
+                   float alpha, int mode)
+{
+  if (w <= 0 || h <= 0) return;
+  const int r = (int) ((long long) x + w - 1), b = (int) ((long long) y + h - 1);
+  LICE_Line(dest, x, y, r, y, color, alpha, mode, false);
+  if (b > y) LICE_Line(dest, x, b, r, b, color, alpha, mode, false);
+  if (b - y > 1)
+  {
+    LICE_Line(dest, x, y + 1, x, b - 1, color, alpha, mode, false);
+    if (r > x) LICE_Line(dest, r, y + 1, r, b - 1, color, alpha, mode, false);
+  }
+}
+
+void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color,
+                   float alpha, int mode)
+{
+  if (!dest || !dest->getBits()) return;
+  const int w256 = Weight256(alpha);
+  long long x2 = (long long) x + w, y2 = (long long) y + h;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x2 > dest->getWidth()) x2 = dest->getWidth();
+  if (y2 > dest->getHeight()) y2 = dest->getHeight();
+  for (int yy = y; yy < y2; ++yy)
+  {
+    LICE_pixel* row = dest->getBits() + (size_t) yy * dest->getRowSpan();
+    for (int xx = x; xx < x2; ++xx) row[xx] = Blend(row[xx], color, w256, mode);
+  }
+}

@@ -1,0 +1,54 @@
+// Run under ThreadSanitizer: the audio thread pushes values, flags and
+// greying while the editor thread pumps frames.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include "graphics/IBitmapControl.h"
+#include "graphics/headless/IGraphicsHeadless.h"
+#include "tests/graphics/RecordingPlug.h"
+#include "tests/graphics/TestSupport.h"
+
+TEST(EditorThreads, AudioThreadPushesWhileTheEditorPumps)
+{
+  RecordingPlug plug(4);
+  plug.GetParam(3)->InitDouble("gain", 0.0, -24.0, 24.0, 0.1);
+  IGraphicsHeadless g(&plug, 160, 120);
+  RegisterCoordinatePNG(8101, 160, 120);
+  RegisterCoordinatePNG(8102, 16, 160, 3);  // ten 16 x 16 frames
+  g.AttachBackground(8101, "bkg.png");
+  IBitmap knob = g.LoadBitmap(8102, "knob.png", 10);
+  for (int i = 0; i < 4; ++i) g.AttachControl(new IBitmapControl(&plug, 10 + 30 * i, 40, i, &knob, kBlendAlpha));
+  auto* meter = new IBitmapControl(&plug, 10, 80, &knob, kBlendAdd);
+  g.AttachControl(meter);
+  plug.SetEditorGraphics(&g);
+
+  constexpr int kBlocks = 4000;
+  std::atomic<bool> audioDone { false };
+  std::thread audio([&] {
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      const double v = (b % 100) / 99.0;
+      g.SetParameterFromPlug(b % 3, v, true);
+      g.SetParameterFromPlug(3, -24.0 + 48.0 * v, false);
+      meter->mValue = v * 1.5;  // the block routine writes meter values directly
+      meter->SetDirty(false);
+      if (b % 50 == 0) g.GrayOutControl(1, (b / 50) % 2 == 0);
+      if (b % 200 == 0) meter->Hide((b / 200) % 2 == 0);
+      if (b % 10 == 0) g.SetAllControlsDirty();
+    }
+    audioDone = true;
+  });
+
+  int frames = 0;
+  while (!audioDone || frames < 10)
+  {
+    g.PumpFrame();
+    ++frames;
+    std::this_thread::yield();
+  }
+  audio.join();
+  // The last values are drawn once the pump catches up.
+  while (g.PumpFrame()) {}
+  EXPECT_FALSE(g.PumpFrame());
+  plug.mGraphics = nullptr;  // the editor is a local here
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class TemporaryOutput;
+
+// A whole sample file in memory: interleaved samples as doubles.
+class AudioFile
+{
+public:
+  // Any format libsndfile reads; integer formats come scaled to +-1.
+  static AudioFile Read(const std::string& path);
+
+  // Writes 32-bit float WAV into a temporary output (not yet committed).
+  void WriteFloatWav(TemporaryOutput& output) const;
+
+  int sampleRate = 0;
+  int channels = 0;
+  long long frames = 0;
+  std::vector<double> samples;
+};

@@ -1,0 +1,57 @@
+#include "tools/orvandel/Commands.h"
+
+#include "tools/orvandel/ToolError.h"
+
+#include <new>
+
+const std::vector<Command>& AllCommands()
+{
+  static const std::vector<Command> commands = {
+    {"model", kModelUsage, RunModelCommand},
+  };
+  return commands;
+}
+
+namespace {
+
+void PrintUsage(std::ostream& err)
+{
+  err << "usage:\n";
+  for (const Command& c : AllCommands())
+    err << "  orvandel " << c.usage << "\n";
+}
+
+// Keeps a message to one line.
+std::string OneLine(std::string text)
+{
+  for (char& c : text)
+    if (c == '\n' || c == '\r')
+      c = ' ';
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
+} // namespace
+
+int RunOrvandel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    PrintUsage(err);
+    return args.empty() ? 2 : 0;
+  }
+  for (const Command& c : AllCommands()) {
+    if (args[0] != c.name)
+      continue;
+    try {
+      return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out);
+    } catch (const ToolError& e) {
+      err << "orvandel " << c.name << ": " << OneLine(e.what()) << "\n";
+    } catch (const std::bad_alloc&) {
+      err << "orvandel " << c.name << ": out of memory\n";
+    }
+    return 1;
+  }
+  err << "orvandel: unknown command '" << OneLine(args[0]) << "' (try orvandel --help)\n";
+  return 2;
+}

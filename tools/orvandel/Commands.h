@@ -1,0 +1,25 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One subcommand of the orvandel tool. run receives the arguments after the
+// subcommand's name and returns the exit code; it reports failures by
+// throwing ToolError.
+struct Command
+{
+  const char* name;
+  const char* usage;
+  int (*run)(const std::vector<std::string>& args, std::ostream& out);
+};
+
+// The subcommands, in the order the usage text lists them.
+const std::vector<Command>& AllCommands();
+
+// Runs "orvandel ARGS...": dispatches to a subcommand, prints a failure as
+// one line on err and returns non-zero for it.
+int RunOrvandel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Implemented by ModelCommand.cpp.
+int RunModelCommand(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const kModelUsage;

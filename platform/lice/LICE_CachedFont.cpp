@@ -14,27 +14,6 @@
 #include FT_SIZES_H
 #endif
 
-namespace {
-
-// Next code point of UTF-8 text; a byte that starts no valid sequence is
-// taken as Latin-1.
-uint32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
-{
-  const unsigned char c = *p++;
-  if (c < 0x80) return c;
-  int n = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
-  if (!n || end - p < n) return c;
-  uint32_t cp = c & (0x3f >> n);
-  for (int i = 0; i < n; ++i)
-  {
-    if ((p[i] & 0xc0) != 0x80) return c;
-    cp = (cp << 6) | (p[i] & 0x3f);
-  }
-  p += n;
-  return cp;
-}
-
-} // namespace
 
 struct LICE_CachedFont::Impl
 {
@@ -115,7 +94,38 @@ const char* LICE_CachedFont::GetFilePath() const
   return mImpl->mPath.c_str();
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// fontconfig 2.14 loses a few bytes while parsing its configuration once per
+// process; that is not ours to report.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 #ifndef _WIN32
+
+namespace {
+
+// Next code point of UTF-8 text; a byte that starts no valid sequence is
+// taken as Latin-1.
+uint32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+  const unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int n = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
+  if (!n || end - p < n) return c;
+  uint32_t cp = c & (0x3f >> n);
+  for (int i = 0; i < n; ++i)
+  {
+    if ((p[i] & 0xc0) != 0x80) return c;
+    cp = (cp << 6) | (p[i] & 0x3f);
+  }
+  p += n;
+  return cp;
+}
+
+} // namespace
 
 namespace {
 

@@ -1,6 +1,10 @@
 #pragma once
 // Pixels, rectangles, colour packing and the mode and text flags of the LICE layer.
 #include <cstdint>
+#ifdef _WIN32
+// windows.h renames DrawText; every LICE user sees the same name.
+#include <windows.h>
+#endif
 
 // One pixel, 0xAARRGGBB in a native 32-bit word.
 typedef uint32_t LICE_pixel;

@@ -134,7 +134,7 @@ TEST(Headless, PumpDrawsTheDirtyAreaAndWritesThePicture)
   }
   EXPECT_EQ(g.mCopies.back(), drawn);
 
-  const std::string path = ::testing::TempDir() + "orv-headless.png";
+  const std::string path = TempPath("headless.png");
   ASSERT_TRUE(g.WritePNG(path.c_str()));
   std::unique_ptr<LICE_IBitmap> back(LICE_LoadPNG(path.c_str()));
   ASSERT_TRUE(back);
@@ -162,6 +162,7 @@ TEST(Headless, EditorSceneMatchesTheGoldenImage)
 
   GoldenOptions opts;
   opts.masks.push_back(IRECT(0, 51, 120, 80));  // the caption's text
+  opts.maxDifferingShare = 0.001;  // an x87 build may round a line pixel the other way
   const GoldenResult r = CompareWithGolden(g.GetDrawBitmap(), ORV_GRAPHICS_TEST_DIR "/golden/editor-scene.png", opts);
   EXPECT_TRUE(r.passed) << r.message;
 }
@@ -203,7 +204,7 @@ TEST(GoldenImage, FailureWritesTheDifferenceAndAShareMayDiffer)
   for (int i = 0; i < 100; ++i) a.getBits()[i] = b.getBits()[i] = LICE_RGBA(0, 0, 0, 255);
   b.getBits()[9] = LICE_RGBA(255, 255, 255, 255);
   const std::string dir = ::testing::TempDir();
-  const std::string golden = dir + "orv-golden-test.png";
+  const std::string golden = TempPath("golden-test.png");
   ASSERT_TRUE(LICE_WritePNG(golden.c_str(), &a));
   const char* update = std::getenv("ORV_UPDATE_GOLDEN");
   if (update && *update && std::string(update) != "0") GTEST_SKIP() << "golden files are being written";
@@ -212,14 +213,16 @@ TEST(GoldenImage, FailureWritesTheDifferenceAndAShareMayDiffer)
   GoldenResult r = CompareWithGolden(&b, golden);
   EXPECT_FALSE(r.passed);
   EXPECT_NE(r.message.find("1 of 100"), std::string::npos) << r.message;
-  std::unique_ptr<LICE_IBitmap> diff(LICE_LoadPNG((dir + "orv-golden-test.diff.png").c_str()));
+  std::unique_ptr<LICE_IBitmap> diff(LICE_LoadPNG(TempPath("golden-test.diff.png").c_str()));
   ASSERT_TRUE(diff);
   EXPECT_EQ(PixelAt(diff.get(), 9, 0), LICE_RGBA(255, 0, 0, 255));
 
   GoldenOptions lenient;
   lenient.maxDifferingShare = 0.01;
   EXPECT_TRUE(CompareWithGolden(&b, golden, lenient).passed);
-  EXPECT_FALSE(CompareWithGolden(&b, dir + "orv-no-such-golden.png").passed);
+  EXPECT_FALSE(CompareWithGolden(&b, TempPath("no-such-golden.png")).passed);
   unsetenv("ORV_GOLDEN_OUT_DIR");
+  for (const char* f : { "golden-test.png", "golden-test.diff.png", "golden-test.actual.png" })
+    std::remove(TempPath(f).c_str());
 }
 #endif

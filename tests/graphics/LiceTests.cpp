@@ -161,7 +161,7 @@ TEST(LicePng, RoundTripKeepsEveryChannel)
   EXPECT_EQ(target.getWidth(), 7);
 
   // Without alpha every pixel is written opaque.
-  const std::string path = ::testing::TempDir() + "orv-noalpha.png";
+  const std::string path = TempPath("noalpha.png");
   ASSERT_TRUE(LICE_WritePNG(path.c_str(), &bm, false));
   std::unique_ptr<LICE_IBitmap> opaque(LICE_LoadPNG(path.c_str()));
   ASSERT_TRUE(opaque);
@@ -181,7 +181,7 @@ TEST(LicePng, BadInputGivesNull)
   EXPECT_EQ(LICE_LoadPNGFromMemory(bytes.data(), 0), nullptr);
   EXPECT_EQ(LICE_LoadPNG("/nonexistent/orv.png"), nullptr);
   LICE_MemBitmap empty;
-  EXPECT_FALSE(LICE_WritePNG((::testing::TempDir() + "orv-empty.png").c_str(), &empty));
+  EXPECT_FALSE(LICE_WritePNG(TempPath("empty.png").c_str(), &empty));
 }
 
 #ifndef _WIN32

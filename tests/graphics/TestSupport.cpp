@@ -4,11 +4,22 @@
 #include <cstdio>
 #include <deque>
 #include "graphics/headless/EmbeddedResources.h"
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+std::string TempPath(const char* name)
+{
+  return ::testing::TempDir() + "orv-" + std::to_string((long) getpid()) + "-" + name;
+}
 
 std::vector<unsigned char> EncodePNG(const LICE_IBitmap& bmp)
 {
   static int sCounter = 0;
-  const std::string path = ::testing::TempDir() + "orv-encode-" + std::to_string(++sCounter) + ".png";
+  const std::string path = TempPath(("encode-" + std::to_string(++sCounter) + ".png").c_str());
   std::vector<unsigned char> bytes;
   if (!LICE_WritePNG(path.c_str(), &bmp)) return bytes;
   if (FILE* f = std::fopen(path.c_str(), "rb"))

@@ -7,6 +7,9 @@
 #include "graphics/IGraphics.h"
 #include "platform/lice/lice.h"
 
+// A file name in the temporary folder, unique to this process.
+std::string TempPath(const char* name);
+
 // PNG file bytes of bmp.
 std::vector<unsigned char> EncodePNG(const LICE_IBitmap& bmp);
 

@@ -52,3 +52,33 @@ TEST(EditorThreads, AudioThreadPushesWhileTheEditorPumps)
   EXPECT_FALSE(g.PumpFrame());
   plug.mGraphics = nullptr;  // the editor is a local here
 }
+
+TEST(EditorThreads, TwoEditorsFillTheCachesAtOnce)
+{
+  for (int i = 0; i < 8; ++i) RegisterCoordinatePNG(8200 + i, 8, 8, i);
+  RecordingPlug plug;
+  auto build = [&plug](IBitmap* first) {
+    IGraphicsHeadless g(&plug, 64, 32);
+    g.CreateDrawBitmaps();
+    g.mDrawArea = IRECT(0, 0, 64, 32);
+    for (int i = 0; i < 8; ++i)
+    {
+      IBitmap b = g.LoadBitmap(8200 + i, "img.png");
+      if (i == 0) *first = b;
+      IRECT dest(0, 0, 8, 8);
+      g.DrawBitmap(&b, &dest, 0, 0);
+      IText text(30 + i, nullptr, "Arial");
+      IRECT r(0, 0, 64, 32);
+      g.DrawIText(&text, "Shared", &r);
+    }
+  };
+  IBitmap a, b;
+  std::thread t1(build, &a), t2(build, &b);
+  t1.join();
+  t2.join();
+  ASSERT_NE(a.mImage, nullptr);
+  ASSERT_NE(b.mImage, nullptr);
+  // Both may have missed and decoded; from now on everyone gets the first.
+  IGraphicsHeadless g(&plug, 8, 8);
+  EXPECT_EQ(g.LoadBitmap(8200, "img.png").mImage, g.LoadBitmap(8200, "other.png").mImage);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 AudioCompressor::AudioCompressor()
 {
@@ -66,6 +67,7 @@ void AudioCompressor::SetMaxBlockSize(int maxFrames)
   mUpsampled.assign(size, 0.0);
   mSidechainUpsampled.assign(size, 0.0);
   mDry.assign(size, 0.0);
+  mDetector.assign(size / 2, 0.0);
 }
 
 // Anti-alias filters: stop band from the base rate's Nyquist frequency,
@@ -164,7 +166,19 @@ void AudioCompressor::ProcessSlice(double* frames, int nFrames, double* sidechai
 
 void SanitiseSamples(double* samples, int count, double limit)
 {
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if DSP_HAVE_SSE2
+  // Branch-free: max/min give -limit for NaN, and the finiteness mask zeroes it.
+  const __m128d hi = _mm_set1_pd(limit), lo = _mm_set1_pd(-limit);
+  const __m128d inf = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  const __m128d signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  for (; i + 2 <= count; i += 2) {
+    const __m128d x = _mm_loadu_pd(samples + i);
+    const __m128d finite = _mm_cmplt_pd(_mm_and_pd(x, signless), inf);
+    _mm_storeu_pd(samples + i, _mm_and_pd(finite, _mm_min_pd(_mm_max_pd(x, lo), hi)));
+  }
+#endif
+  for (; i < count; ++i) {
     const double x = samples[i];
     if (!(std::fabs(x) <= limit))
       samples[i] = std::isfinite(x) ? std::copysign(limit, x) : 0.0;

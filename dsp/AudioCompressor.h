@@ -71,6 +71,10 @@ protected:
   // The saturation stage of the model object.
   virtual AudioSaturator& Saturator() = 0;
 
+  // A prepared buffer of one value per frame at the processing rate, for
+  // the gain computers' per-frame detector values.
+  double* DetectorScratch() { return mDetector.data(); }
+
   void Upsample(const double* in, double* out, int nFrames);
   void UpsampleSidechain(const double* in, double* out, int nFrames);
   void Downsample(double* in, double* out, int nOversampledFrames);
@@ -97,6 +101,7 @@ private:
   std::vector<double> mUpsampled;          // kMaxOversampling x max block, stereo
   std::vector<double> mSidechainUpsampled; // same size
   std::vector<double> mDry;                // same size
+  std::vector<double> mDetector;           // kMaxOversampling x max block, one value per frame
 };
 
 // Replaces non-finite samples by 0 and limits the rest to +-limit.

@@ -1,6 +1,6 @@
 #include "dsp/AudioSaturator.h"
 
-#include "dsp/FastTanh.h"
+#include "dsp/TanhBlock.h"
 
 #include <cassert>
 #include <cmath>
@@ -45,33 +45,46 @@ void AudioSaturator::SetDrive(double drive)
 void AudioSaturator::Process(double* frames, int nFrames, double asymmetry)
 {
   using Dsp::StereoVector;
-  const StereoVector drive(mDrive), invDrive(mInvDrive), asym(asymmetry);
-  FirstOrderFilter::Memory dc = mDCBlocker.Load();
-  for (int i = 0; i < nFrames; ++i) {
-    const StereoVector x = StereoVector::Load(frames + 2 * i);
-    const StereoVector u = asymmetry == 0.0 ? x * drive : (x * x * drive * asym + x) * drive;
-    StereoVector y = FastTanh(u) * invDrive;
-    if (mHissOn) {
-      const double left = NextHiss();
-      const double right = NextHiss();
-      y = y + StereoVector(left, right);
-    }
-    mDCBlocker.Step(y, dc).Store(frames + 2 * i);
+  const int n = 2 * nFrames;
+  const double drive = mDrive;
+  if (asymmetry == 0.0) {
+    for (int i = 0; i < n; ++i)
+      frames[i] = frames[i] * drive;
+  } else {
+    for (int i = 0; i < n; ++i)
+      frames[i] = (frames[i] * frames[i] * drive * asymmetry + frames[i]) * drive;
   }
-  mDCBlocker.Save(dc);
+  TanhBlock(frames, n);
+
+  const StereoVector invDrive(mInvDrive);
+  FirstOrderFilter::Kernel dc = mDCBlocker.Begin();
+  if (mHissOn) {
+    std::uint32_t a = mHissA, b = mHissB;
+    const double level = mHissLevel;
+    for (int i = 0; i < nFrames; ++i) {
+      const double left = HissStep(a, b, level);
+      const double right = HissStep(a, b, level);
+      dc.Step(StereoVector::Load(frames + 2 * i) * invDrive + StereoVector(left, right)).Store(frames + 2 * i);
+    }
+    mHissA = a;
+    mHissB = b;
+  } else {
+    for (int i = 0; i < nFrames; ++i)
+      dc.Step(StereoVector::Load(frames + 2 * i) * invDrive).Store(frames + 2 * i);
+  }
+  mDCBlocker.End(dc);
 }
 
 void AudioSaturator::MixBandPass(double* frames, int nFrames)
 {
   using Dsp::StereoVector;
   const StereoVector half(0.5);
-  FirstOrderFilter::Memory lp = mLowPass.Load();
-  FirstOrderFilter::Memory hp = mHighPass.Load();
+  FirstOrderFilter::Kernel lp = mLowPass.Begin();
+  FirstOrderFilter::Kernel hp = mHighPass.Begin();
   for (int i = 0; i < nFrames; ++i) {
     const StereoVector x = StereoVector::Load(frames + 2 * i);
-    const StereoVector band = mHighPass.Step(mLowPass.Step(x, lp), hp);
-    (x + band * half).Store(frames + 2 * i);
+    (x + hp.Step(lp.Step(x)) * half).Store(frames + 2 * i);
   }
-  mLowPass.Save(lp);
-  mHighPass.Save(hp);
+  mLowPass.End(lp);
+  mHighPass.End(hp);
 }

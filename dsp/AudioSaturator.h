@@ -37,14 +37,16 @@ protected:
   static constexpr std::uint32_t kHissSeedA = 0x67452301u;
   static constexpr std::uint32_t kHissSeedB = 0xEFCDAB89u;
 
-  // Next hiss value: peak 1e-5 (-100 dBFS).
-  double NextHiss()
+  // One step of the hiss generator on state words a and b: a value of peak
+  // 1e-5 (-100 dBFS) when scaled by level (2^-31).
+  static double HissStep(std::uint32_t& a, std::uint32_t& b, double level)
   {
-    const std::uint32_t b = mHissB;
-    mHissA ^= b;
-    mHissB = mHissA + b;
-    return mHissLevel * 1e-5 * static_cast<double>(static_cast<std::int32_t>(b));
+    const std::uint32_t old = b;
+    a ^= old;
+    b = a + old;
+    return level * 1e-5 * static_cast<double>(static_cast<std::int32_t>(old));
   }
+  double NextHiss() { return HissStep(mHissA, mHissB, mHissLevel); }
 
   FirstOrderFilter mDCBlocker;
   int mSampleRate = 44100;

@@ -21,22 +21,23 @@ public:
   // Filters nFrames frames in place.
   void Process(double* frames, int nFrames);
 
-  // The same step for one frame held in a vector, with the memory in locals:
-  // hot loops load the memory once, run Step, and save it.
-  struct Memory
+  // The filter with its coefficients and memory in locals, for hot loops
+  // that run it one frame at a time: Begin(), Step() per frame, End().
+  struct Kernel
   {
-    Dsp::StereoVector x1, y1;
+    Dsp::StereoVector a0, a1, b1, x1, y1;
+
+    Dsp::StereoVector Step(Dsp::StereoVector in)
+    {
+      const Dsp::StereoVector x = in + Dsp::StereoVector(kAntiDenormal);
+      const Dsp::StereoVector y = a0 * x + a1 * x1 + b1 * y1;
+      x1 = x;
+      y1 = y;
+      return y;
+    }
   };
-  Memory Load() const { return Memory{Dsp::StereoVector(mX1[0], mX1[1]), Dsp::StereoVector(mY1[0], mY1[1])}; }
-  void Save(const Memory& m);
-  Dsp::StereoVector Step(Dsp::StereoVector in, Memory& m) const
-  {
-    const Dsp::StereoVector x = in + Dsp::StereoVector(kAntiDenormal);
-    const Dsp::StereoVector y = Dsp::StereoVector(mA0) * x + Dsp::StereoVector(mA1) * m.x1 + Dsp::StereoVector(mB1) * m.y1;
-    m.x1 = x;
-    m.y1 = y;
-    return y;
-  }
+  Kernel Begin() const;
+  void End(Kernel kernel); // by value: the caller's kernel stays in registers
 
   void Reset();
 

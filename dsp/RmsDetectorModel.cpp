@@ -1,5 +1,6 @@
 #include "dsp/RmsDetectorModel.h"
 
+#include "dsp/Follow.h"
 #include "dsp/MakeupGain.h"
 
 #include <cmath>
@@ -44,4 +45,19 @@ void RmsDetectorModel::UpdateParameter(CompressorParamId id)
       mThresholdLevel = std::exp(mThreshold * -60.0 * MakeupGain::kDbToLog);
       break;
   }
+}
+
+void RmsDetectorModel::FollowSidechain(const double* sidechain, int nFrames, double* envelopes)
+{
+  const double rise = mRmsRiseCoef, fall = mRmsFallCoef;
+  const double attack = mAttackCoef, release = mReleaseCoef;
+  double rms = mRmsLevel, env = mEnvelope;
+  for (int i = 0; i < nFrames; ++i) {
+    const double sum = sidechain[2 * i] + sidechain[2 * i + 1];
+    rms = Follow(rms, std::fabs(sum * sum), rise, fall);
+    env = Follow(env, std::fabs(std::sqrt(rms) * 1.41), attack, release);
+    envelopes[i] = env;
+  }
+  mRmsLevel = FlushDenormal(rms);
+  mEnvelope = FlushDenormal(env);
 }

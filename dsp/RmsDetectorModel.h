@@ -19,6 +19,10 @@ protected:
 
   AudioSaturator& Saturator() override { return *this; }
 
+  // Runs the mean-square and attack/release followers over nFrames
+  // sidechain frames and writes the envelope of every frame.
+  void FollowSidechain(const double* sidechain, int nFrames, double* envelopes);
+
   double mAttackMs = 1.0;
   double mReleaseMs = 100.0;
   double mRatioValue = 1.0;

@@ -1,6 +1,7 @@
 #include "dsp/VintageFETCompressor.h"
 
 #include "dsp/FastTanh.h"
+#include "dsp/Follow.h"
 #include "dsp/MakeupGain.h"
 
 #include <algorithm>
@@ -64,9 +65,7 @@ void VintageFETCompressor::ProcessCore(double* frames, double* sidechain, int nF
     frames[2 * i] = left;
     frames[2 * i + 1] = right;
     const double d = mExternalSidechain ? (sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5 : left + right;
-    const double v = std::fabs(d);
-    const double c = v > env ? attack : release;
-    env = (1.0 - c) * v + c * env;
+    env = Follow(env, std::fabs(d), attack, release);
     const double x = env * depth;
     gain = std::max(1.0 - FastTanh(2.0 * x * x), kMinGain);
     minGain = std::min(minGain, gain);

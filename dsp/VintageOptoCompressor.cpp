@@ -1,6 +1,7 @@
 #include "dsp/VintageOptoCompressor.h"
 
-#include "dsp/FastTanh.h"
+#include "dsp/TanhBlock.h"
+#include "dsp/Follow.h"
 #include "dsp/MakeupGain.h"
 
 #include <algorithm>
@@ -46,23 +47,39 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
   const double depth = mSensitivity * 200.0;
   // The ratio is fixed at 20 for the make-up gain.
   const double makeup = MakeupGain::Factor(1.0, 20.0, mThreshold, 1.3);
-  double fast = mFastEnvelope;
-  double slow = mSlowEnvelope;
-  double gain = mGain;
-  double minGain = 1.0;
+
+  // The envelopes, frame by frame; then the gain law on the whole block.
+  double* drive = DetectorScratch();
+  const double fastAttack = mFastAttackCoef, fastRelease = mFastReleaseCoef;
+  const double slowAttack = mSlowAttackCoef, slowRelease = mSlowReleaseCoef;
+  double fast = mFastEnvelope, slow = mSlowEnvelope;
   for (int i = 0; i < nFrames; ++i) {
     const double v = std::fabs((sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5);
-    const double cf = v > fast ? mFastAttackCoef : mFastReleaseCoef;
-    fast = (1.0 - cf) * v + cf * fast;
-    const double cs = v > slow ? mSlowAttackCoef : mSlowReleaseCoef;
-    slow = (1.0 - cs) * v + cs * slow;
-    gain = std::max(1.0 - FastTanh((0.9 * slow + 0.1 * fast) * depth), kMinGain);
-    frames[2 * i] *= gain * makeup;
-    frames[2 * i + 1] *= gain * makeup;
-    minGain = std::min(minGain, gain);
+    fast = Follow(fast, v, fastAttack, fastRelease);
+    slow = Follow(slow, v, slowAttack, slowRelease);
+    drive[i] = (0.9 * slow + 0.1 * fast) * depth;
   }
   mFastEnvelope = FlushDenormal(fast);
   mSlowEnvelope = FlushDenormal(slow);
-  mGain = gain;
-  mMinGain = minGain;
+  TanhBlock(drive, nFrames);
+
+  using Dsp::StereoVector;
+  const StereoVector one(1.0), floor(kMinGain), m(makeup);
+  StereoVector lowest(1.0);
+  int i = 0;
+  for (; i + 2 <= nFrames; i += 2) {
+    const StereoVector g = Max(one - StereoVector::Load(drive + i), floor);
+    lowest = Min(lowest, g);
+    const StereoVector gm = g * m;
+    (StereoVector::Load(frames + 2 * i) * gm.BroadcastLeft()).Store(frames + 2 * i);
+    (StereoVector::Load(frames + 2 * i + 2) * gm.BroadcastRight()).Store(frames + 2 * i + 2);
+  }
+  for (; i < nFrames; ++i) {
+    const StereoVector g = Max(one - StereoVector(drive[i]), floor);
+    lowest = Min(lowest, g);
+    (StereoVector::Load(frames + 2 * i) * (g * m)).Store(frames + 2 * i);
+  }
+  if (nFrames > 0)
+    mGain = std::max(1.0 - drive[nFrames - 1], kMinGain);
+  mMinGain = std::min(lowest.Left(), lowest.Right());
 }

@@ -1,27 +1,35 @@
 #include "dsp/expander.h"
 
-#include "dsp/RmsEnvelope.h"
-
 #include <algorithm>
 
 void expander::ProcessCore(double* frames, double* sidechain, int nFrames)
 {
+  using Dsp::StereoVector;
   AudioSaturator::Process(frames, nFrames, 0.0);
-  const double ratio = mRatioValue;
-  const double threshold = mThresholdLevel;
-  RmsEnvelope follower(mRmsLevel, mEnvelope, mRmsRiseCoef, mRmsFallCoef, mAttackCoef, mReleaseCoef);
-  double gain = mGain;
-  double minGain = 1.0;
-  for (int i = 0; i < nFrames; ++i) {
-    const double env = follower.Next(sidechain[2 * i], sidechain[2 * i + 1]);
-    const double under = std::max(threshold - env, 0.0);
-    gain = std::max((under / ratio + env) / (ratio * under + env), kMinGain);
-    frames[2 * i] *= gain;
-    frames[2 * i + 1] *= gain;
-    minGain = std::min(minGain, gain);
+  double* envelopes = DetectorScratch();
+  FollowSidechain(sidechain, nFrames, envelopes);
+
+  // Unity at and above the threshold; towards 1 / R^2 below it.
+  const StereoVector threshold(mThresholdLevel), ratio(mRatioValue), inverseRatio(1.0 / mRatioValue);
+  const StereoVector zero(0.0), floor(kMinGain);
+  auto gainFor = [&](StereoVector env) {
+    const StereoVector under = Max(threshold - env, zero);
+    return Max((under * inverseRatio + env) / (ratio * under + env), floor);
+  };
+  StereoVector lowest(1.0);
+  int i = 0;
+  for (; i + 2 <= nFrames; i += 2) {
+    const StereoVector g = gainFor(StereoVector::Load(envelopes + i));
+    lowest = Min(lowest, g);
+    (StereoVector::Load(frames + 2 * i) * g.BroadcastLeft()).Store(frames + 2 * i);
+    (StereoVector::Load(frames + 2 * i + 2) * g.BroadcastRight()).Store(frames + 2 * i + 2);
   }
-  mRmsLevel = FlushDenormal(follower.Rms());
-  mEnvelope = FlushDenormal(follower.Envelope());
-  mGain = gain;
-  mMinGain = minGain;
+  for (; i < nFrames; ++i) {
+    const StereoVector g = gainFor(StereoVector(envelopes[i]));
+    lowest = Min(lowest, g);
+    (StereoVector::Load(frames + 2 * i) * g).Store(frames + 2 * i);
+  }
+  if (nFrames > 0)
+    mGain = gainFor(StereoVector(envelopes[nFrames - 1])).Left();
+  mMinGain = std::min(lowest.Left(), lowest.Right());
 }

@@ -27,6 +27,8 @@ struct StereoVector
   void Store(double* p) const { _mm_storeu_pd(p, v); }
   double Left() const { return _mm_cvtsd_f64(v); }
   double Right() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+  StereoVector BroadcastLeft() const { return StereoVector(_mm_unpacklo_pd(v, v)); }
+  StereoVector BroadcastRight() const { return StereoVector(_mm_unpackhi_pd(v, v)); }
 
   friend StereoVector operator+(StereoVector a, StereoVector b) { return StereoVector(_mm_add_pd(a.v, b.v)); }
   friend StereoVector operator-(StereoVector a, StereoVector b) { return StereoVector(_mm_sub_pd(a.v, b.v)); }
@@ -35,6 +37,7 @@ struct StereoVector
   friend StereoVector Min(StereoVector a, StereoVector b) { return StereoVector(_mm_min_pd(a.v, b.v)); }
   friend StereoVector Max(StereoVector a, StereoVector b) { return StereoVector(_mm_max_pd(a.v, b.v)); }
   friend StereoVector Abs(StereoVector a) { return StereoVector(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+  friend StereoVector Sqrt(StereoVector a) { return StereoVector(_mm_sqrt_pd(a.v)); }
 #else
   double l = 0.0, r = 0.0;
 
@@ -46,6 +49,8 @@ struct StereoVector
   void Store(double* p) const { p[0] = l; p[1] = r; }
   double Left() const { return l; }
   double Right() const { return r; }
+  StereoVector BroadcastLeft() const { return StereoVector(l); }
+  StereoVector BroadcastRight() const { return StereoVector(r); }
 
   friend StereoVector operator+(StereoVector a, StereoVector b) { return StereoVector(a.l + b.l, a.r + b.r); }
   friend StereoVector operator-(StereoVector a, StereoVector b) { return StereoVector(a.l - b.l, a.r - b.r); }
@@ -54,6 +59,7 @@ struct StereoVector
   friend StereoVector Min(StereoVector a, StereoVector b) { return StereoVector(a.l < b.l ? a.l : b.l, a.r < b.r ? a.r : b.r); }
   friend StereoVector Max(StereoVector a, StereoVector b) { return StereoVector(a.l > b.l ? a.l : b.l, a.r > b.r ? a.r : b.r); }
   friend StereoVector Abs(StereoVector a) { return StereoVector(std::fabs(a.l), std::fabs(a.r)); }
+  friend StereoVector Sqrt(StereoVector a) { return StereoVector(std::sqrt(a.l), std::sqrt(a.r)); }
 #endif
 };
 

@@ -101,6 +101,12 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 {
   return "leak:libfontconfig.so\n";
 }
+
+// Keeps a test program's closing line last.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options()
+{
+  return "print_suppressions=0";
+}
 #endif
 
 #ifndef _WIN32

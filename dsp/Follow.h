@@ -1,19 +1,29 @@
 #pragma once
-// One step of a one-pole follower with separate coefficients for rising and
-// falling input: c = rise when input > state, else fall;
+// One-pole followers with separate coefficients for rising and falling
+// input: c = rise when input > state, else fall;
 // state := (1 - c) input + c state.
+#include "dsp/ScalarLane.h"
+
+// The coefficients of one follower, with their complements.
+struct FollowerCoefficients
+{
+  FollowerCoefficients(double rise, double fall)
+    : rise(rise), riseRest(1.0 - rise), fall(fall), fallRest(1.0 - fall)
+  {
+  }
+  ScalarLane rise, riseRest, fall, fallRest;
+};
+
 // Both candidates are computed and one is selected without a branch: which
 // one applies changes unpredictably on noisy material.
-#include "platform/dspfilters/StereoVector.h"
+inline ScalarLane Follow(ScalarLane state, ScalarLane input, const FollowerCoefficients& c)
+{
+  const ScalarLane up = c.riseRest * input + c.rise * state;
+  const ScalarLane down = c.fallRest * input + c.fall * state;
+  return SelectGreater(input, state, up, down);
+}
 
 inline double Follow(double state, double input, double rise, double fall)
 {
-  const double up = (1.0 - rise) * input + rise * state;
-  const double down = (1.0 - fall) * input + fall * state;
-#if DSP_HAVE_SSE2
-  const __m128d mask = _mm_cmpgt_sd(_mm_set_sd(input), _mm_set_sd(state));
-  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(up)), _mm_andnot_pd(mask, _mm_set_sd(down))));
-#else
-  return input > state ? up : down;
-#endif
+  return Follow(ScalarLane(state), ScalarLane(input), FollowerCoefficients(rise, fall)).Value();
 }

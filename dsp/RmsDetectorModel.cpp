@@ -49,15 +49,15 @@ void RmsDetectorModel::UpdateParameter(CompressorParamId id)
 
 void RmsDetectorModel::FollowSidechain(const double* sidechain, int nFrames, double* envelopes)
 {
-  const double rise = mRmsRiseCoef, fall = mRmsFallCoef;
-  const double attack = mAttackCoef, release = mReleaseCoef;
-  double rms = mRmsLevel, env = mEnvelope;
+  const FollowerCoefficients rms(mRmsRiseCoef, mRmsFallCoef), env(mAttackCoef, mReleaseCoef);
+  const ScalarLane scale(1.41);
+  ScalarLane level(mRmsLevel), envelope(mEnvelope);
   for (int i = 0; i < nFrames; ++i) {
-    const double sum = sidechain[2 * i] + sidechain[2 * i + 1];
-    rms = Follow(rms, std::fabs(sum * sum), rise, fall);
-    env = Follow(env, std::fabs(std::sqrt(rms) * 1.41), attack, release);
-    envelopes[i] = env;
+    const ScalarLane sum = ScalarLane::Load(sidechain + 2 * i) + ScalarLane::Load(sidechain + 2 * i + 1);
+    level = Follow(level, Abs(sum * sum), rms);
+    envelope = Follow(envelope, Abs(Sqrt(level) * scale), env);
+    envelope.Store(envelopes + i);
   }
-  mRmsLevel = FlushDenormal(rms);
-  mEnvelope = FlushDenormal(env);
+  mRmsLevel = FlushDenormal(level.Value());
+  mEnvelope = FlushDenormal(envelope.Value());
 }

@@ -50,17 +50,18 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
 
   // The envelopes, frame by frame; then the gain law on the whole block.
   double* drive = DetectorScratch();
-  const double fastAttack = mFastAttackCoef, fastRelease = mFastReleaseCoef;
-  const double slowAttack = mSlowAttackCoef, slowRelease = mSlowReleaseCoef;
-  double fast = mFastEnvelope, slow = mSlowEnvelope;
+  const FollowerCoefficients fastCoefficients(mFastAttackCoef, mFastReleaseCoef);
+  const FollowerCoefficients slowCoefficients(mSlowAttackCoef, mSlowReleaseCoef);
+  const ScalarLane half(0.5), fastShare(0.1), slowShare(0.9), scale(depth);
+  ScalarLane fast(mFastEnvelope), slow(mSlowEnvelope);
   for (int i = 0; i < nFrames; ++i) {
-    const double v = std::fabs((sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5);
-    fast = Follow(fast, v, fastAttack, fastRelease);
-    slow = Follow(slow, v, slowAttack, slowRelease);
-    drive[i] = (0.9 * slow + 0.1 * fast) * depth;
+    const ScalarLane v = Abs((ScalarLane::Load(sidechain + 2 * i) + ScalarLane::Load(sidechain + 2 * i + 1)) * half);
+    fast = Follow(fast, v, fastCoefficients);
+    slow = Follow(slow, v, slowCoefficients);
+    ((slowShare * slow + fastShare * fast) * scale).Store(drive + i);
   }
-  mFastEnvelope = FlushDenormal(fast);
-  mSlowEnvelope = FlushDenormal(slow);
+  mFastEnvelope = FlushDenormal(fast.Value());
+  mSlowEnvelope = FlushDenormal(slow.Value());
   TanhBlock(drive, nFrames);
 
   using Dsp::StereoVector;

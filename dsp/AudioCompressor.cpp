@@ -82,26 +82,26 @@ void AudioCompressor::DesignFilters()
   mDownsampleFilter.setup(6, 1.0, cutoff, 9.0);
 }
 
-void AudioCompressor::Upsample(const double* in, double* out, int nFrames)
+namespace {
+
+// Every input frame written factor times in a row.
+void HoldFrames(const double* in, double* out, int nFrames, int factor)
 {
-  const int f = mOversampling;
   for (int i = 0; i < nFrames; ++i)
-    for (int k = 0; k < f; ++k) {
-      out[2 * (i * f + k)] = in[2 * i];
-      out[2 * (i * f + k) + 1] = in[2 * i + 1];
+    for (int k = 0; k < factor; ++k) {
+      out[2 * (i * factor + k)] = in[2 * i];
+      out[2 * (i * factor + k) + 1] = in[2 * i + 1];
     }
-  mUpsampleFilter.process(f * nFrames, out);
 }
 
-void AudioCompressor::UpsampleSidechain(const double* in, double* out, int nFrames)
+} // namespace
+
+void AudioCompressor::Upsample(const double* in, double* out, const double* sidechainIn, double* sidechainOut,
+                               int nFrames)
 {
-  const int f = mOversampling;
-  for (int i = 0; i < nFrames; ++i)
-    for (int k = 0; k < f; ++k) {
-      out[2 * (i * f + k)] = in[2 * i];
-      out[2 * (i * f + k) + 1] = in[2 * i + 1];
-    }
-  mSidechainUpsampleFilter.process(f * nFrames, out);
+  HoldFrames(in, out, nFrames, mOversampling);
+  HoldFrames(sidechainIn, sidechainOut, nFrames, mOversampling);
+  processPair(mUpsampleFilter, out, mSidechainUpsampleFilter, sidechainOut, mOversampling * nFrames);
 }
 
 void AudioCompressor::Downsample(double* in, double* out, int nOversampledFrames)
@@ -147,10 +147,9 @@ void AudioCompressor::ProcessSlice(double* frames, int nFrames, double* sidechai
   if (mOversampling >= 2) {
     const int n = mOversampling * nFrames;
     double* up = mUpsampled.data();
-    Upsample(frames, up, nFrames);
+    Upsample(frames, up, sidechain, mSidechainUpsampled.data(), nFrames);
     if (mixDry)
       std::copy(up, up + 2 * n, mDry.data());
-    UpsampleSidechain(sidechain, mSidechainUpsampled.data(), nFrames);
     ProcessCore(up, mSidechainUpsampled.data(), n);
     if (mixDry)
       Mix(up, mDry.data(), 2 * n, mMix);

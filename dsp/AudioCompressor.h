@@ -75,8 +75,9 @@ protected:
   // the gain computers' per-frame detector values.
   double* DetectorScratch() { return mDetector.data(); }
 
-  void Upsample(const double* in, double* out, int nFrames);
-  void UpsampleSidechain(const double* in, double* out, int nFrames);
+  // Zero-order hold to mOversampling x nFrames frames, then each signal's
+  // anti-imaging filter (the signal and its sidechain side by side).
+  void Upsample(const double* in, double* out, const double* sidechainIn, double* sidechainOut, int nFrames);
   void Downsample(double* in, double* out, int nOversampledFrames);
 
   int mSampleRate = 44100;

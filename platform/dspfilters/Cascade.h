@@ -3,13 +3,23 @@
 // interleaved frames of Channels samples. Changing the coefficients keeps
 // the state; reset() clears it.
 #include "platform/dspfilters/BiquadCoefficients.h"
-#include "platform/dspfilters/StereoVector.h"
+#include "platform/dspfilters/StereoCascadeKernel.h"
 
 #include <cassert>
 #include <cmath>
 #include <complex>
+#include <type_traits>
 
 namespace Dsp {
+
+template <int Channels>
+struct SectionState
+{
+  double x1[Channels] = {};
+  double x2[Channels] = {};
+  double y1[Channels] = {};
+  double y2[Channels] = {};
+};
 
 template <int MaxStages, int Channels>
 class Cascade
@@ -20,9 +30,8 @@ public:
   // Clears the filter memory.
   void reset()
   {
-    for (auto& stage : mState)
-      for (auto& s : stage)
-        s = State{};
+    for (Memory& m : mState)
+      m = Memory{};
   }
 
   // Filters nFrames interleaved frames in place.
@@ -30,16 +39,10 @@ public:
   {
     if (nFrames <= 0)
       return;
-    if constexpr (Channels == 2) {
-      switch (mNumStages) {
-        case 1: ProcessStereo<1>(nFrames, frames); break;
-        case 2: ProcessStereo<(MaxStages >= 2 ? 2 : 1)>(nFrames, frames); break;
-        case 3: ProcessStereo<(MaxStages >= 3 ? 3 : 1)>(nFrames, frames); break;
-        default: ProcessGeneric(nFrames, frames); break;
-      }
-    } else {
+    if constexpr (kStereoKernel)
+      RunStereoCascade(mStages, mState, mNumStages, nFrames, frames);
+    else
       ProcessGeneric(nFrames, frames);
-    }
     Sanitise();
   }
 
@@ -55,6 +58,24 @@ public:
     return h;
   }
 
+  // Runs two cascades over their own frames; side by side when they have
+  // the same sections (the anti-alias filters of a signal and its sidechain).
+  friend void processPair(Cascade& a, double* framesA, Cascade& b, double* framesB, int nFrames)
+  {
+    if (nFrames <= 0)
+      return;
+    if constexpr (kStereoKernel) {
+      if (a.SameSections(b)) {
+        RunStereoCascadePair(a.mStages, a.mNumStages, nFrames, a.mState, framesA, b.mState, framesB);
+        a.Sanitise();
+        b.Sanitise();
+        return;
+      }
+    }
+    a.process(nFrames, framesA);
+    b.process(nFrames, framesB);
+  }
+
 protected:
   void setStages(const BiquadCoefficients* stages, int count)
   {
@@ -65,44 +86,19 @@ protected:
   }
 
 private:
-  struct State
-  {
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-  };
+  static constexpr bool kStereoKernel = Channels == 2 && MaxStages <= 3;
+  using Memory = std::conditional_t<kStereoKernel, StereoSectionState, SectionState<Channels>>;
 
-  // All sections of one frame in one pass: the sections' recursions overlap.
-  template <int N>
-  void ProcessStereo(int nFrames, double* frames)
+  bool SameSections(const Cascade& other) const
   {
-    StereoVector b0[N], b1[N], b2[N], a1[N], a2[N];
-    StereoVector x1[N], x2[N], y1[N], y2[N];
-    for (int k = 0; k < N; ++k) {
-      b0[k] = StereoVector(mStages[k].b0);
-      b1[k] = StereoVector(mStages[k].b1);
-      b2[k] = StereoVector(mStages[k].b2);
-      a1[k] = StereoVector(mStages[k].a1);
-      a2[k] = StereoVector(mStages[k].a2);
-      x1[k] = StereoVector(mState[k][0].x1, mState[k][1].x1);
-      x2[k] = StereoVector(mState[k][0].x2, mState[k][1].x2);
-      y1[k] = StereoVector(mState[k][0].y1, mState[k][1].y1);
-      y2[k] = StereoVector(mState[k][0].y2, mState[k][1].y2);
+    if (mNumStages != other.mNumStages)
+      return false;
+    for (int k = 0; k < mNumStages; ++k) {
+      const BiquadCoefficients &p = mStages[k], &q = other.mStages[k];
+      if (p.b0 != q.b0 || p.b1 != q.b1 || p.b2 != q.b2 || p.a1 != q.a1 || p.a2 != q.a2)
+        return false;
     }
-    for (int i = 0; i < nFrames; ++i) {
-      StereoVector x = StereoVector::Load(frames + 2 * i);
-      for (int k = 0; k < N; ++k) {
-        const StereoVector y = ((b0[k] * x + b1[k] * x1[k]) + (b2[k] * x2[k] - a2[k] * y2[k])) - a1[k] * y1[k];
-        x2[k] = x1[k];
-        x1[k] = x;
-        y2[k] = y1[k];
-        y1[k] = y;
-        x = y;
-      }
-      x.Store(frames + 2 * i);
-    }
-    for (int k = 0; k < N; ++k) {
-      mState[k][0] = State{x1[k].Left(), x2[k].Left(), y1[k].Left(), y2[k].Left()};
-      mState[k][1] = State{x1[k].Right(), x2[k].Right(), y1[k].Right(), y2[k].Right()};
-    }
+    return true;
   }
 
   void ProcessGeneric(int nFrames, double* frames)
@@ -112,12 +108,12 @@ private:
         double x = frames[i * Channels + c];
         for (int k = 0; k < mNumStages; ++k) {
           const BiquadCoefficients& q = mStages[k];
-          State& s = mState[k][c];
-          const double y = ((q.b0 * x + q.b1 * s.x1) + (q.b2 * s.x2 - q.a2 * s.y2)) - q.a1 * s.y1;
-          s.x2 = s.x1;
-          s.x1 = x;
-          s.y2 = s.y1;
-          s.y1 = y;
+          Memory& s = mState[k];
+          const double y = ((q.b0 * x + q.b1 * s.x1[c]) + (q.b2 * s.x2[c] - q.a2 * s.y2[c])) - q.a1 * s.y1[c];
+          s.x2[c] = s.x1[c];
+          s.x1[c] = x;
+          s.y2[c] = s.y1[c];
+          s.y1[c] = y;
           x = y;
         }
         frames[i * Channels + c] = x;
@@ -131,11 +127,12 @@ private:
   {
     bool finite = true;
     for (int k = 0; k < mNumStages; ++k) {
-      for (auto& s : mState[k]) {
-        for (double* v : {&s.x1, &s.x2, &s.y1, &s.y2}) {
-          if (std::fabs(*v) < 1e-30)
-            *v = 0.0;
-          finite = finite && std::isfinite(*v);
+      Memory& s = mState[k];
+      for (double* values : {s.x1, s.x2, s.y1, s.y2}) {
+        for (int c = 0; c < Channels; ++c) {
+          if (std::fabs(values[c]) < 1e-30)
+            values[c] = 0.0;
+          finite = finite && std::isfinite(values[c]);
         }
       }
     }
@@ -145,7 +142,7 @@ private:
 
   BiquadCoefficients mStages[MaxStages]{};
   int mNumStages = 1;
-  State mState[MaxStages][Channels]{};
+  Memory mState[MaxStages]{};
 };
 
 } // namespace Dsp

@@ -181,17 +181,19 @@ TEST(Cascade, SteadyStateSineFollowsTheResponse)
   }
 }
 
-// The two-channel path (vectorised where available) gives the same samples
-// as the one-channel path run on each channel alone.
-TEST(Cascade, StereoPathEqualsSingleChannelPath)
+// The two-channel kernels give the samples of the one-channel path run on
+// each channel alone (to rounding: the AVX2 form fuses multiply-adds), and
+// two cascades run side by side give what each gives alone.
+TEST(Cascade, StereoKernelsMatchTheOneChannelPath)
 {
-  Dsp::ChebyIILowPass<6, 2> stereo;
+  Dsp::ChebyIILowPass<6, 2> stereo, pairA, pairB;
   Dsp::ChebyIILowPass<6, 1> left, right;
-  stereo.setup(6, 1.0, 0.25, 9.0);
+  for (auto* f : {&stereo, &pairA, &pairB})
+    f->setup(6, 1.0, 0.25, 9.0);
   left.setup(6, 1.0, 0.25, 9.0);
   right.setup(6, 1.0, 0.25, 9.0);
-  std::vector<double> s = Sine(500, 0.03, 0.7);
-  std::vector<double> l(500), r(500);
+  std::vector<double> s = Sine(500, 0.03, 0.7), a = s, b = Sine(500, 0.11, 0.2);
+  std::vector<double> l(500), r(500), bAlone = b;
   for (int i = 0; i < 500; ++i) {
     l[i] = s[2 * i];
     r[i] = s[2 * i + 1];
@@ -199,9 +201,24 @@ TEST(Cascade, StereoPathEqualsSingleChannelPath)
   stereo.process(500, s.data());
   left.process(500, l.data());
   right.process(500, r.data());
+  processPair(pairA, a.data(), pairB, b.data(), 500);
+  Dsp::ChebyIILowPass<6, 2> alone;
+  alone.setup(6, 1.0, 0.25, 9.0);
+  alone.process(500, bAlone.data());
   for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(s[2 * i], l[i]) << i;
-    ASSERT_EQ(s[2 * i + 1], r[i]) << i;
+    ASSERT_NEAR(s[2 * i], l[i], 1e-14) << i;
+    ASSERT_NEAR(s[2 * i + 1], r[i], 1e-14) << i;
+    ASSERT_NEAR(a[2 * i], l[i], 1e-14) << i;
+    ASSERT_NEAR(b[2 * i + 1], bAlone[2 * i + 1], 1e-14) << i;
+  }
+  if (!Dsp::StereoCascadeUsesAvx2()) {
+    std::vector<double> portable = Sine(500, 0.03, 0.7);
+    Dsp::StereoSectionState memory[3];
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(stereo.getStage(k).b0, pairA.getStage(k).b0);
+    Dsp::RunStereoCascadePortable(&stereo.getStage(0), memory, 3, 500, portable.data());
+    for (int i = 0; i < 500; ++i)
+      ASSERT_EQ(portable[2 * i], l[i]) << i;
   }
 }
 

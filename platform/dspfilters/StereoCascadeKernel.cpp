@@ -1,0 +1,105 @@
+#include "platform/dspfilters/StereoCascadeKernel.h"
+
+#include "platform/dspfilters/StereoVector.h"
+
+#include <cassert>
+
+namespace Dsp {
+
+#if defined(ORV_CASCADE_AVX2)
+// StereoCascadeKernelAvx2.cpp, built with -mavx2 -mfma.
+void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
+                          double* frames);
+void RunStereoCascadePairAvx2(const BiquadCoefficients* stages, int numStages, int nFrames,
+                              StereoSectionState* stateA, double* framesA, StereoSectionState* stateB,
+                              double* framesB);
+#endif
+
+namespace {
+
+template <int N>
+void Run(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double* frames)
+{
+  StereoVector b0[N], b1[N], b2[N], a1[N], a2[N];
+  StereoVector x1[N], x2[N], y1[N], y2[N];
+  for (int k = 0; k < N; ++k) {
+    b0[k] = StereoVector(c[k].b0);
+    b1[k] = StereoVector(c[k].b1);
+    b2[k] = StereoVector(c[k].b2);
+    a1[k] = StereoVector(c[k].a1);
+    a2[k] = StereoVector(c[k].a2);
+    x1[k] = StereoVector::Load(s[k].x1);
+    x2[k] = StereoVector::Load(s[k].x2);
+    y1[k] = StereoVector::Load(s[k].y1);
+    y2[k] = StereoVector::Load(s[k].y2);
+  }
+  for (int i = 0; i < nFrames; ++i) {
+    StereoVector x = StereoVector::Load(frames + 2 * i);
+    for (int k = 0; k < N; ++k) {
+      // The feedback term of the previous output last: it is the recursion.
+      const StereoVector y = ((b0[k] * x + b1[k] * x1[k]) + (b2[k] * x2[k] - a2[k] * y2[k])) - a1[k] * y1[k];
+      x2[k] = x1[k];
+      x1[k] = x;
+      y2[k] = y1[k];
+      y1[k] = y;
+      x = y;
+    }
+    x.Store(frames + 2 * i);
+  }
+  for (int k = 0; k < N; ++k) {
+    x1[k].Store(s[k].x1);
+    x2[k].Store(s[k].x2);
+    y1[k].Store(s[k].y1);
+    y2[k].Store(s[k].y2);
+  }
+}
+
+} // namespace
+
+void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
+                              int nFrames, double* frames)
+{
+  switch (numStages) {
+    case 1: Run<1>(stages, state, nFrames, frames); break;
+    case 2: Run<2>(stages, state, nFrames, frames); break;
+    case 3: Run<3>(stages, state, nFrames, frames); break;
+    default: assert(!"1 to 3 sections"); break;
+  }
+}
+
+bool StereoCascadeUsesAvx2()
+{
+#if defined(ORV_CASCADE_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+void RunStereoCascade(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
+                      double* frames)
+{
+#if defined(ORV_CASCADE_AVX2)
+  if (StereoCascadeUsesAvx2()) {
+    RunStereoCascadeAvx2(stages, state, numStages, nFrames, frames);
+    return;
+  }
+#endif
+  RunStereoCascadePortable(stages, state, numStages, nFrames, frames);
+}
+
+void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int nFrames, StereoSectionState* stateA,
+                          double* framesA, StereoSectionState* stateB, double* framesB)
+{
+#if defined(ORV_CASCADE_AVX2)
+  if (StereoCascadeUsesAvx2()) {
+    RunStereoCascadePairAvx2(stages, numStages, nFrames, stateA, framesA, stateB, framesB);
+    return;
+  }
+#endif
+  RunStereoCascadePortable(stages, stateA, numStages, nFrames, framesA);
+  RunStereoCascadePortable(stages, stateB, numStages, nFrames, framesB);
+}
+
+} // namespace Dsp

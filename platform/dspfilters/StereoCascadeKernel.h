@@ -1,0 +1,35 @@
+#pragma once
+// The inner loops of two-channel cascades: second-order sections in direct
+// form I on interleaved frames, all sections of a frame in one pass. Uses
+// AVX2 and fused multiply-add where the processor has them (results then
+// differ from the portable form in the last bits).
+#include "platform/dspfilters/BiquadCoefficients.h"
+
+namespace Dsp {
+
+// Memory of one section for both channels (index 0 left, 1 right).
+struct StereoSectionState
+{
+  double x1[2] = {0.0, 0.0};
+  double x2[2] = {0.0, 0.0};
+  double y1[2] = {0.0, 0.0};
+  double y2[2] = {0.0, 0.0};
+};
+
+// Runs numStages (1 to 3) sections in place over nFrames frames.
+void RunStereoCascade(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
+                      double* frames);
+
+// Two cascades with the same sections, each with its own memory and frames,
+// run side by side.
+void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int nFrames, StereoSectionState* stateA,
+                          double* framesA, StereoSectionState* stateB, double* framesB);
+
+// The portable form alone.
+void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
+                              int nFrames, double* frames);
+
+// True when the kernels run their AVX2 form on this processor.
+bool StereoCascadeUsesAvx2();
+
+} // namespace Dsp

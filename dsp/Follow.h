@@ -2,28 +2,33 @@
 // One-pole followers with separate coefficients for rising and falling
 // input: c = rise when input > state, else fall;
 // state := (1 - c) input + c state.
+//
+// Written for any lane type with +, *, MulAdd(a, b, c) = a b + c and
+// SelectGreater(a, b, x, y) = a > b ? x : y; ScalarLane is the portable one.
 #include "dsp/ScalarLane.h"
 
 // The coefficients of one follower, with their complements.
+template <class Lane>
 struct FollowerCoefficients
 {
   FollowerCoefficients(double rise, double fall)
     : rise(rise), riseRest(1.0 - rise), fall(fall), fallRest(1.0 - fall)
   {
   }
-  ScalarLane rise, riseRest, fall, fallRest;
+  Lane rise, riseRest, fall, fallRest;
 };
 
 // Both candidates are computed and one is selected without a branch: which
 // one applies changes unpredictably on noisy material.
-inline ScalarLane Follow(ScalarLane state, ScalarLane input, const FollowerCoefficients& c)
+template <class Lane>
+inline Lane Follow(Lane state, Lane input, const FollowerCoefficients<Lane>& c)
 {
-  const ScalarLane up = c.riseRest * input + c.rise * state;
-  const ScalarLane down = c.fallRest * input + c.fall * state;
+  const Lane up = MulAdd(c.rise, state, c.riseRest * input);
+  const Lane down = MulAdd(c.fall, state, c.fallRest * input);
   return SelectGreater(input, state, up, down);
 }
 
 inline double Follow(double state, double input, double rise, double fall)
 {
-  return Follow(ScalarLane(state), ScalarLane(input), FollowerCoefficients(rise, fall)).Value();
+  return Follow(ScalarLane(state), ScalarLane(input), FollowerCoefficients<ScalarLane>(rise, fall)).Value();
 }

@@ -1,6 +1,6 @@
 #include "dsp/RmsDetectorModel.h"
 
-#include "dsp/Follow.h"
+#include "dsp/Kernels.h"
 #include "dsp/MakeupGain.h"
 
 #include <cmath>
@@ -49,15 +49,9 @@ void RmsDetectorModel::UpdateParameter(CompressorParamId id)
 
 void RmsDetectorModel::FollowSidechain(const double* sidechain, int nFrames, double* envelopes)
 {
-  const FollowerCoefficients rms(mRmsRiseCoef, mRmsFallCoef), env(mAttackCoef, mReleaseCoef);
-  const ScalarLane scale(1.41);
-  ScalarLane level(mRmsLevel), envelope(mEnvelope);
-  for (int i = 0; i < nFrames; ++i) {
-    const ScalarLane sum = ScalarLane::Load(sidechain + 2 * i) + ScalarLane::Load(sidechain + 2 * i + 1);
-    level = Follow(level, Abs(sum * sum), rms);
-    envelope = Follow(envelope, Abs(Sqrt(level) * scale), env);
-    envelope.Store(envelopes + i);
-  }
-  mRmsLevel = FlushDenormal(level.Value());
-  mEnvelope = FlushDenormal(envelope.Value());
+  double state[2] = {mRmsLevel, mEnvelope};
+  const double coefficients[4] = {mRmsRiseCoef, mRmsFallCoef, mAttackCoef, mReleaseCoef};
+  RmsDetector(sidechain, nFrames, envelopes, state, coefficients);
+  mRmsLevel = FlushDenormal(state[0]);
+  mEnvelope = FlushDenormal(state[1]);
 }

@@ -23,6 +23,7 @@ struct ScalarLane
   friend ScalarLane operator+(ScalarLane a, ScalarLane b) { return ScalarLane(_mm_add_sd(a.v, b.v)); }
   friend ScalarLane operator-(ScalarLane a, ScalarLane b) { return ScalarLane(_mm_sub_sd(a.v, b.v)); }
   friend ScalarLane operator*(ScalarLane a, ScalarLane b) { return ScalarLane(_mm_mul_sd(a.v, b.v)); }
+  friend ScalarLane MulAdd(ScalarLane a, ScalarLane b, ScalarLane c) { return a * b + c; }
   friend ScalarLane Sqrt(ScalarLane a) { return ScalarLane(_mm_sqrt_sd(a.v, a.v)); }
   friend ScalarLane Abs(ScalarLane a) { return ScalarLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
   // a > b ? x : y
@@ -48,6 +49,7 @@ struct ScalarLane
   friend ScalarLane operator+(ScalarLane a, ScalarLane b) { return ScalarLane(a.v + b.v); }
   friend ScalarLane operator-(ScalarLane a, ScalarLane b) { return ScalarLane(a.v - b.v); }
   friend ScalarLane operator*(ScalarLane a, ScalarLane b) { return ScalarLane(a.v * b.v); }
+  friend ScalarLane MulAdd(ScalarLane a, ScalarLane b, ScalarLane c) { return a * b + c; }
   friend ScalarLane Sqrt(ScalarLane a) { return ScalarLane(std::sqrt(a.v)); }
   friend ScalarLane Abs(ScalarLane a) { return ScalarLane(std::fabs(a.v)); }
   friend ScalarLane SelectGreater(ScalarLane a, ScalarLane b, ScalarLane x, ScalarLane y)

@@ -1,9 +1,10 @@
 #include "dsp/TanhBlock.h"
 
 #include "dsp/FastTanh.h"
+#include "dsp/Kernels.h"
 
-#if defined(ORV_TANH_AVX2)
-void TanhBlockAvx2(double* x, int count); // TanhBlockAvx2.cpp, built with -mavx2 -mfma
+#if defined(ORV_DSP_AVX2)
+void TanhBlockAvx2(double* x, int count); // Avx2Kernels.cpp, built with -mavx2 -mfma
 #endif
 
 void TanhBlockPortable(double* x, int count)
@@ -17,18 +18,13 @@ void TanhBlockPortable(double* x, int count)
 
 bool TanhBlockUsesAvx2()
 {
-#if defined(ORV_TANH_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return avx2;
-#else
-  return false;
-#endif
+  return KernelsUseAvx2();
 }
 
 void TanhBlock(double* x, int count)
 {
-#if defined(ORV_TANH_AVX2)
-  if (TanhBlockUsesAvx2()) {
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2()) {
     TanhBlockAvx2(x, count);
     return;
   }

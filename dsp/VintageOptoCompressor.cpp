@@ -1,7 +1,7 @@
 #include "dsp/VintageOptoCompressor.h"
 
 #include "dsp/TanhBlock.h"
-#include "dsp/Follow.h"
+#include "dsp/Kernels.h"
 #include "dsp/MakeupGain.h"
 
 #include <algorithm>
@@ -50,18 +50,11 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
 
   // The envelopes, frame by frame; then the gain law on the whole block.
   double* drive = DetectorScratch();
-  const FollowerCoefficients fastCoefficients(mFastAttackCoef, mFastReleaseCoef);
-  const FollowerCoefficients slowCoefficients(mSlowAttackCoef, mSlowReleaseCoef);
-  const ScalarLane half(0.5), fastShare(0.1), slowShare(0.9), scale(depth);
-  ScalarLane fast(mFastEnvelope), slow(mSlowEnvelope);
-  for (int i = 0; i < nFrames; ++i) {
-    const ScalarLane v = Abs((ScalarLane::Load(sidechain + 2 * i) + ScalarLane::Load(sidechain + 2 * i + 1)) * half);
-    fast = Follow(fast, v, fastCoefficients);
-    slow = Follow(slow, v, slowCoefficients);
-    ((slowShare * slow + fastShare * fast) * scale).Store(drive + i);
-  }
-  mFastEnvelope = FlushDenormal(fast.Value());
-  mSlowEnvelope = FlushDenormal(slow.Value());
+  double state[2] = {mFastEnvelope, mSlowEnvelope};
+  const double coefficients[4] = {mFastAttackCoef, mFastReleaseCoef, mSlowAttackCoef, mSlowReleaseCoef};
+  OptoDetector(sidechain, nFrames, drive, state, coefficients, depth);
+  mFastEnvelope = FlushDenormal(state[0]);
+  mSlowEnvelope = FlushDenormal(state[1]);
   TanhBlock(drive, nFrames);
 
   using Dsp::StereoVector;

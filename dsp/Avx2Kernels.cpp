@@ -1,0 +1,82 @@
+// The AVX2 and FMA forms of the hot loops: TanhBlock on four lanes and the
+// detectors with fused multiply-adds. This file alone is compiled with those
+// instructions enabled and is called only on processors that have them;
+// everything it defines besides the entry points stays local to it (it uses
+// only templates and its own types from the shared headers).
+#include "dsp/DetectorLoops.h"
+#include "dsp/FastTanh.h"
+
+#include <immintrin.h>
+
+namespace {
+
+struct Quad
+{
+  __m256d v;
+  explicit Quad(__m256d x) : v(x) {}
+  explicit Quad(double x) : v(_mm256_set1_pd(x)) {}
+};
+
+inline Quad operator+(Quad a, Quad b) { return Quad(_mm256_add_pd(a.v, b.v)); }
+inline Quad operator-(Quad a, Quad b) { return Quad(_mm256_sub_pd(a.v, b.v)); }
+inline Quad operator*(Quad a, Quad b) { return Quad(_mm256_mul_pd(a.v, b.v)); }
+inline Quad operator/(Quad a, Quad b) { return Quad(_mm256_div_pd(a.v, b.v)); }
+inline Quad Min(Quad a, Quad b) { return Quad(_mm256_min_pd(a.v, b.v)); }
+inline Quad Abs(Quad a) { return Quad(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)); }
+inline Quad MulAdd(Quad a, Quad b, Quad c) { return Quad(_mm256_fmadd_pd(a.v, b.v, c.v)); }
+inline Quad Pow2FromRounded(Quad rounded)
+{
+  const __m256i bits = _mm256_slli_epi64(_mm256_add_epi64(_mm256_castpd_si256(rounded.v), _mm256_set1_epi64x(1023)), 52);
+  return Quad(_mm256_castsi256_pd(bits));
+}
+inline Quad WithSignOf(Quad x, Quad s) { return Quad(_mm256_or_pd(x.v, _mm256_and_pd(s.v, _mm256_set1_pd(-0.0)))); }
+
+// One double in the low lane, with fused multiply-add.
+struct FmaLane
+{
+  __m128d v;
+  explicit FmaLane(__m128d x) : v(x) {}
+  explicit FmaLane(double x) : v(_mm_set_sd(x)) {}
+  static FmaLane Load(const double* p) { return FmaLane(_mm_load_sd(p)); }
+  void Store(double* p) const { _mm_store_sd(p, v); }
+  double Value() const { return _mm_cvtsd_f64(v); }
+};
+
+inline FmaLane operator+(FmaLane a, FmaLane b) { return FmaLane(_mm_add_sd(a.v, b.v)); }
+inline FmaLane operator*(FmaLane a, FmaLane b) { return FmaLane(_mm_mul_sd(a.v, b.v)); }
+inline FmaLane MulAdd(FmaLane a, FmaLane b, FmaLane c) { return FmaLane(_mm_fmadd_sd(a.v, b.v, c.v)); }
+inline FmaLane Sqrt(FmaLane a) { return FmaLane(_mm_sqrt_sd(a.v, a.v)); }
+inline FmaLane Abs(FmaLane a) { return FmaLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+inline FmaLane SelectGreater(FmaLane a, FmaLane b, FmaLane x, FmaLane y)
+{
+  return FmaLane(_mm_blendv_pd(y.v, x.v, _mm_cmpgt_sd(a.v, b.v)));
+}
+
+} // namespace
+
+void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                     const double coefficients[4])
+{
+  RunRmsDetector<FmaLane>(sidechain, nFrames, envelopes, state, coefficients);
+}
+
+void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],
+                      const double coefficients[4], double depth)
+{
+  RunOptoDetector<FmaLane>(sidechain, nFrames, drive, state, coefficients, depth);
+}
+
+void TanhBlockAvx2(double* x, int count)
+{
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    _mm256_storeu_pd(x + i, FastTanhLanes(Quad(_mm256_loadu_pd(x + i))).v);
+  if (i < count) {
+    alignas(32) double rest[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < count - i; ++k)
+      rest[k] = x[i + k];
+    _mm256_store_pd(rest, FastTanhLanes(Quad(_mm256_load_pd(rest))).v);
+    for (int k = 0; k < count - i; ++k)
+      x[i + k] = rest[k];
+  }
+}

@@ -1,0 +1,41 @@
+#include "dsp/Kernels.h"
+
+#include "dsp/DetectorLoops.h"
+
+#if defined(ORV_DSP_AVX2)
+// Avx2Kernels.cpp, built with -mavx2 -mfma.
+void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                     const double coefficients[4]);
+void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],
+                      const double coefficients[4], double depth);
+#endif
+
+bool KernelsUseAvx2()
+{
+#if defined(ORV_DSP_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+void RmsDetector(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                 const double coefficients[4])
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return RmsDetectorAvx2(sidechain, nFrames, envelopes, state, coefficients);
+#endif
+  RunRmsDetector<ScalarLane>(sidechain, nFrames, envelopes, state, coefficients);
+}
+
+void OptoDetector(const double* sidechain, int nFrames, double* drive, double state[2], const double coefficients[4],
+                  double depth)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return OptoDetectorAvx2(sidechain, nFrames, drive, state, coefficients, depth);
+#endif
+  RunOptoDetector<ScalarLane>(sidechain, nFrames, drive, state, coefficients, depth);
+}

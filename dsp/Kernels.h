@@ -1,0 +1,12 @@
+#pragma once
+// Entry points of the hot loops that have a fused multiply-add form for
+// x86-64 processors with AVX2 and FMA, chosen at run time; the portable form
+// runs elsewhere. See DetectorLoops.h and TanhBlock.h.
+
+// True when the AVX2 forms run on this processor.
+bool KernelsUseAvx2();
+
+void RmsDetector(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                 const double coefficients[4]);
+void OptoDetector(const double* sidechain, int nFrames, double* drive, double state[2], const double coefficients[4],
+                  double depth);

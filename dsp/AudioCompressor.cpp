@@ -1,11 +1,11 @@
 #include "dsp/AudioCompressor.h"
 
+#include "dsp/Kernels.h"
 #include "dsp/ScopedFlushToZero.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <limits>
 
 AudioCompressor::AudioCompressor()
 {
@@ -160,26 +160,5 @@ void AudioCompressor::ProcessSlice(double* frames, int nFrames, double* sidechai
     ProcessCore(frames, sidechain, nFrames);
     if (mixDry)
       Mix(frames, mDry.data(), 2 * nFrames, mMix);
-  }
-}
-
-void SanitiseSamples(double* samples, int count, double limit)
-{
-  int i = 0;
-#if DSP_HAVE_SSE2
-  // Branch-free: max/min give -limit for NaN, and the finiteness mask zeroes it.
-  const __m128d hi = _mm_set1_pd(limit), lo = _mm_set1_pd(-limit);
-  const __m128d inf = _mm_set1_pd(std::numeric_limits<double>::infinity());
-  const __m128d signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-  for (; i + 2 <= count; i += 2) {
-    const __m128d x = _mm_loadu_pd(samples + i);
-    const __m128d finite = _mm_cmplt_pd(_mm_and_pd(x, signless), inf);
-    _mm_storeu_pd(samples + i, _mm_and_pd(finite, _mm_min_pd(_mm_max_pd(x, lo), hi)));
-  }
-#endif
-  for (; i < count; ++i) {
-    const double x = samples[i];
-    if (!(std::fabs(x) <= limit))
-      samples[i] = std::isfinite(x) ? std::copysign(limit, x) : 0.0;
   }
 }

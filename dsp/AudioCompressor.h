@@ -105,9 +105,6 @@ private:
   std::vector<double> mDetector;           // kMaxOversampling x max block, one value per frame
 };
 
-// Replaces non-finite samples by 0 and limits the rest to +-limit.
-void SanitiseSamples(double* samples, int count, double limit);
-
 // Snaps a follower or envelope state in the denormal range to zero.
 inline double FlushDenormal(double state)
 {

@@ -5,6 +5,7 @@
 // only templates and its own types from the shared headers).
 #include "dsp/DetectorLoops.h"
 #include "dsp/FastTanh.h"
+#include "dsp/SanitiseLoop.h"
 
 #include <immintrin.h>
 
@@ -15,6 +16,8 @@ struct Quad
   __m256d v;
   explicit Quad(__m256d x) : v(x) {}
   explicit Quad(double x) : v(_mm256_set1_pd(x)) {}
+  static Quad Load(const double* p) { return Quad(_mm256_loadu_pd(p)); }
+  void Store(double* p) const { _mm256_storeu_pd(p, v); }
 };
 
 inline Quad operator+(Quad a, Quad b) { return Quad(_mm256_add_pd(a.v, b.v)); }
@@ -22,6 +25,8 @@ inline Quad operator-(Quad a, Quad b) { return Quad(_mm256_sub_pd(a.v, b.v)); }
 inline Quad operator*(Quad a, Quad b) { return Quad(_mm256_mul_pd(a.v, b.v)); }
 inline Quad operator/(Quad a, Quad b) { return Quad(_mm256_div_pd(a.v, b.v)); }
 inline Quad Min(Quad a, Quad b) { return Quad(_mm256_min_pd(a.v, b.v)); }
+inline Quad Max(Quad a, Quad b) { return Quad(_mm256_max_pd(a.v, b.v)); }
+inline Quad KeepWhereLess(Quad a, Quad b, Quad x) { return Quad(_mm256_and_pd(_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ), x.v)); }
 inline Quad Abs(Quad a) { return Quad(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)); }
 inline Quad MulAdd(Quad a, Quad b, Quad c) { return Quad(_mm256_fmadd_pd(a.v, b.v, c.v)); }
 inline Quad Pow2FromRounded(Quad rounded)
@@ -64,6 +69,11 @@ void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, doubl
                       const double coefficients[4], double depth)
 {
   RunOptoDetector<FmaLane>(sidechain, nFrames, drive, state, coefficients, depth);
+}
+
+void SanitiseSamplesAvx2(double* samples, int count, double limit)
+{
+  SanitiseTail(samples, RunSanitise<Quad, 4>(samples, count, limit), count, limit);
 }
 
 void TanhBlockAvx2(double* x, int count)

@@ -1,6 +1,7 @@
 #include "dsp/Kernels.h"
 
 #include "dsp/DetectorLoops.h"
+#include "dsp/SanitiseLoop.h"
 
 #if defined(ORV_DSP_AVX2)
 // Avx2Kernels.cpp, built with -mavx2 -mfma.
@@ -8,6 +9,7 @@ void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, do
                      const double coefficients[4]);
 void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],
                       const double coefficients[4], double depth);
+void SanitiseSamplesAvx2(double* samples, int count, double limit);
 #endif
 
 bool KernelsUseAvx2()
@@ -38,4 +40,17 @@ void OptoDetector(const double* sidechain, int nFrames, double* drive, double st
     return OptoDetectorAvx2(sidechain, nFrames, drive, state, coefficients, depth);
 #endif
   RunOptoDetector<ScalarLane>(sidechain, nFrames, drive, state, coefficients, depth);
+}
+
+void SanitiseSamples(double* samples, int count, double limit)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return SanitiseSamplesAvx2(samples, count, limit);
+#endif
+  int i = 0;
+#if DSP_HAVE_SSE2
+  i = RunSanitise<Dsp::StereoVector, 2>(samples, count, limit);
+#endif
+  SanitiseTail(samples, i, count, limit);
 }

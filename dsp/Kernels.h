@@ -10,3 +10,6 @@ void RmsDetector(const double* sidechain, int nFrames, double* envelopes, double
                  const double coefficients[4]);
 void OptoDetector(const double* sidechain, int nFrames, double* drive, double state[2], const double coefficients[4],
                   double depth);
+
+// Replaces non-finite samples by 0 and limits the rest to +-limit.
+void SanitiseSamples(double* samples, int count, double limit);

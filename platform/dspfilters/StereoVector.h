@@ -38,6 +38,11 @@ struct StereoVector
   friend StereoVector Max(StereoVector a, StereoVector b) { return StereoVector(_mm_max_pd(a.v, b.v)); }
   friend StereoVector Abs(StereoVector a) { return StereoVector(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
   friend StereoVector Sqrt(StereoVector a) { return StereoVector(_mm_sqrt_pd(a.v)); }
+  // a < b ? x : 0, lane by lane (0 where a is NaN).
+  friend StereoVector KeepWhereLess(StereoVector a, StereoVector b, StereoVector x)
+  {
+    return StereoVector(_mm_and_pd(_mm_cmplt_pd(a.v, b.v), x.v));
+  }
 #else
   double l = 0.0, r = 0.0;
 
@@ -60,6 +65,10 @@ struct StereoVector
   friend StereoVector Max(StereoVector a, StereoVector b) { return StereoVector(a.l > b.l ? a.l : b.l, a.r > b.r ? a.r : b.r); }
   friend StereoVector Abs(StereoVector a) { return StereoVector(std::fabs(a.l), std::fabs(a.r)); }
   friend StereoVector Sqrt(StereoVector a) { return StereoVector(std::sqrt(a.l), std::sqrt(a.r)); }
+  friend StereoVector KeepWhereLess(StereoVector a, StereoVector b, StereoVector x)
+  {
+    return StereoVector(a.l < b.l ? x.l : 0.0, a.r < b.r ? x.r : 0.0);
+  }
 #endif
 };
 

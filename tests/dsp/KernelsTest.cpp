@@ -1,0 +1,75 @@
+// The hot loops' dispatched forms (AVX2 with fused multiply-add where the
+// processor has it) against their portable forms.
+#include "dsp/DetectorLoops.h"
+#include "dsp/Kernels.h"
+#include "dsp/TanhBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+std::vector<double> Noise(int n, double level, std::uint32_t seed)
+{
+  std::vector<double> v(n);
+  for (double& x : v) {
+    seed = seed * 1664525u + 1013904223u;
+    x = level * static_cast<std::int32_t>(seed) / 2147483648.0;
+  }
+  return v;
+}
+
+TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
+{
+  for (int count : {1, 2, 3, 5, 8, 1001}) {
+    std::vector<double> x = Noise(count, 12.0, 7u + count), a = x, b = x;
+    TanhBlock(a.data(), count);
+    TanhBlockPortable(b.data(), count);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_NEAR(a[i], std::tanh(x[i]), 1e-15) << x[i];
+      ASSERT_NEAR(b[i], std::tanh(x[i]), 1e-15) << x[i];
+    }
+  }
+}
+
+TEST(Kernels, DetectorsMatchTheirPortableForms)
+{
+  const std::vector<double> sidechain = Noise(2 * 3000, 0.5, 3u);
+  const double rmsCoefficients[4] = {0.9997, 0.9997, 0.99, 0.9999};
+  const double optoCoefficients[4] = {0.99, 0.999, 0.99, 0.99999};
+  std::vector<double> fast(3000), portable(3000);
+
+  double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
+  RmsDetector(sidechain.data(), 3000, fast.data(), s1, rmsCoefficients);
+  RunRmsDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
+  EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);
+
+  double o1[2] = {0.0, 0.0}, o2[2] = {0.0, 0.0};
+  OptoDetector(sidechain.data(), 3000, fast.data(), o1, optoCoefficients, 6.3);
+  RunOptoDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), o2, optoCoefficients, 6.3);
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
+  EXPECT_NEAR(o1[1], o2[1], 1e-13 * o2[1]);
+}
+
+TEST(Kernels, SanitiseZeroesNonFiniteAndLimitsTheRest)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> in = {0.5, -0.25, nan, inf, -inf, 3e6, -3e6, 1e6, -nan, 0.0, 1e-310};
+  const std::vector<double> expected = {0.5, -0.25, 0.0, 0.0, 0.0, 1e6, -1e6, 1e6, 0.0, 0.0, 1e-310};
+  // Every length, so each sample passes through the vector and the tail loops.
+  for (size_t n = 1; n <= in.size(); ++n) {
+    std::vector<double> x(in.begin(), in.begin() + n);
+    SanitiseSamples(x.data(), static_cast<int>(n), 1e6);
+    EXPECT_EQ(x, std::vector<double>(expected.begin(), expected.begin() + n)) << n;
+  }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // The sequential detector loops of the models, written once for any lane
 // type (see Follow.h) so they can be built for the portable lanes and for
 // the fused multiply-add lanes of AVX2 processors.
+#include "dsp/FastTanh.h"
 #include "dsp/Follow.h"
 
 // The VCA and expander detector: a mean-square follower of (sL + sR)^2
@@ -45,4 +46,32 @@ void RunOptoDetector(const double* sidechain, int nFrames, double* drive, double
   }
   state[0] = fast.Value();
   state[1] = slow.Value();
+}
+
+// The FET gain computer, a feedback loop: each frame is scaled by the gain
+// of the previous one (times the make-up), the detector follows the scaled
+// output (or the external sidechain), and g = 1 - tanh(2 (env depth)^2),
+// at least floor. state holds {envelope, gain}; returns the lowest gain.
+template <class Lane, bool External>
+double RunFetLoop(double* frames, const double* sidechain, int nFrames, double state[2], double attack,
+                  double release, double depth, double makeup, double floor)
+{
+  const FollowerCoefficients<Lane> coefficients(attack, release);
+  const Lane scale(depth), m(makeup), half(0.5), one(1.0), two(2.0), lowestGain(floor);
+  Lane env(state[0]), gain(state[1]), lowest(1.0);
+  for (int i = 0; i < nFrames; ++i) {
+    const Lane g = gain * m;
+    const Lane left = Lane::Load(frames + 2 * i) * g;
+    const Lane right = Lane::Load(frames + 2 * i + 1) * g;
+    left.Store(frames + 2 * i);
+    right.Store(frames + 2 * i + 1);
+    const Lane d = External ? (Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1)) * half : left + right;
+    env = Follow(env, Abs(d), coefficients);
+    const Lane x = env * scale;
+    gain = Max(one - FastTanhLanes(two * (x * x)), lowestGain);
+    lowest = Min(lowest, gain);
+  }
+  state[0] = env.Value();
+  state[1] = gain.Value();
+  return lowest.Value();
 }

@@ -10,6 +10,8 @@ void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, do
 void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],
                       const double coefficients[4], double depth);
 void SanitiseSamplesAvx2(double* samples, int count, double limit);
+double FetLoopAvx2(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
+                   double attack, double release, double depth, double makeup, double floor);
 #endif
 
 bool KernelsUseAvx2()
@@ -53,4 +55,16 @@ void SanitiseSamples(double* samples, int count, double limit)
   i = RunSanitise<Dsp::StereoVector, 2>(samples, count, limit);
 #endif
   SanitiseTail(samples, i, count, limit);
+}
+
+double FetLoop(double* frames, const double* sidechain, int nFrames, bool external, double state[2], double attack,
+               double release, double depth, double makeup, double floor)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return FetLoopAvx2(frames, sidechain, nFrames, external, state, attack, release, depth, makeup, floor);
+#endif
+  return external
+           ? RunFetLoop<ScalarLane, true>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor)
+           : RunFetLoop<ScalarLane, false>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor);
 }

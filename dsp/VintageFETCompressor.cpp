@@ -1,10 +1,8 @@
 #include "dsp/VintageFETCompressor.h"
 
-#include "dsp/FastTanh.h"
-#include "dsp/Follow.h"
+#include "dsp/Kernels.h"
 #include "dsp/MakeupGain.h"
 
-#include <algorithm>
 #include <cmath>
 
 VintageFETCompressor::VintageFETCompressor()
@@ -54,23 +52,10 @@ void VintageFETCompressor::ProcessCore(double* frames, double* sidechain, int nF
   AudioSaturator::Process(frames, nFrames, 0.01);
   const double depth = mSensitivity * mRatio * 400.0;
   const double makeup = MakeupGain::Factor(mRatio, mRatioValue, mThreshold, 1.3);
-  const double attack = mAttackCoef;
-  const double release = mReleaseCoef;
-  double env = mEnvelope;
-  double gain = mGain;
-  double minGain = 1.0;
-  for (int i = 0; i < nFrames; ++i) {
-    const double left = frames[2 * i] * (gain * makeup);
-    const double right = frames[2 * i + 1] * (gain * makeup);
-    frames[2 * i] = left;
-    frames[2 * i + 1] = right;
-    const double d = mExternalSidechain ? (sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5 : left + right;
-    env = Follow(env, std::fabs(d), attack, release);
-    const double x = env * depth;
-    gain = std::max(1.0 - FastTanh(2.0 * x * x), kMinGain);
-    minGain = std::min(minGain, gain);
-  }
-  mEnvelope = FlushDenormal(env);
-  mGain = gain;
-  mMinGain = minGain;
+  double state[2] = {mEnvelope, mGain};
+  const double lowest = FetLoop(frames, sidechain, nFrames, mExternalSidechain, state, mAttackCoef, mReleaseCoef,
+                                depth, makeup, kMinGain);
+  mEnvelope = FlushDenormal(state[0]);
+  mGain = state[1];
+  mMinGain = lowest;
 }

@@ -58,6 +58,24 @@ TEST(Kernels, DetectorsMatchTheirPortableForms)
   EXPECT_NEAR(o1[1], o2[1], 1e-13 * o2[1]);
 }
 
+TEST(Kernels, FetLoopMatchesItsPortableForm)
+{
+  for (bool external : {false, true}) {
+    const std::vector<double> input = Noise(2 * 2000, 0.6, 11u), sidechain = Noise(2 * 2000, 0.4, 5u);
+    std::vector<double> a = input, b = input;
+    double s1[2] = {0.0, 1.0}, s2[2] = {0.0, 1.0};
+    const double lowA = FetLoop(a.data(), sidechain.data(), 2000, external, s1, 0.9, 0.999, 3.0, 2.0, 0.0316228);
+    const double lowB = external
+                          ? RunFetLoop<ScalarLane, true>(b.data(), sidechain.data(), 2000, s2, 0.9, 0.999, 3.0, 2.0, 0.0316228)
+                          : RunFetLoop<ScalarLane, false>(b.data(), sidechain.data(), 2000, s2, 0.9, 0.999, 3.0, 2.0, 0.0316228);
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_NEAR(a[i], b[i], 1e-12) << i;
+    EXPECT_NEAR(lowA, lowB, 1e-12);
+    EXPECT_LT(lowA, 0.9);
+    EXPECT_NEAR(s1[1], s2[1], 1e-12);
+  }
+}
+
 TEST(Kernels, SanitiseZeroesNonFiniteAndLimitsTheRest)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,8 +1,8 @@
 // Nanoseconds per stereo frame of each dynamics model at oversampling 1, 2
 // and 4, on a 48 kHz signal of noise and tones whose RMS level steps between
 // -30 and -6 dBFS every 250 ms, with settings under which each model works.
-#include "dsp/FastTanh.h"
 #include "dsp/ScopedFlushToZero.h"
+#include "dsp/TanhBlock.h"
 #include "dsp/VCACompressor.h"
 #include "dsp/VintageFETCompressor.h"
 #include "dsp/VintageOptoCompressor.h"
@@ -112,35 +112,39 @@ BENCHMARK(BM_Model)
   ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 4}, {64, 512}})
   ->ArgNames({"model", "factor", "block"});
 
-// The saturator's tanh against the library's, per value.
-void BM_FastTanh(benchmark::State& state)
+// The saturator's block tanh against the library's tanh, per value, on
+// values between -3 and 3 (the copy of the input is in both figures).
+std::vector<double> TanhInput()
 {
   std::vector<double> x(1024);
   for (size_t i = 0; i < x.size(); ++i)
-    x[i] = std::sin(0.37 * i) * 2.0;
+    x[i] = 3.0 * std::sin(0.37 * i);
+  return x;
+}
+
+void BM_TanhBlock(benchmark::State& state)
+{
+  const std::vector<double> source = TanhInput();
+  std::vector<double> x(source.size());
   for (auto _ : state) {
-    for (size_t i = 0; i < x.size(); i += 2)
-      FastTanh(Dsp::StereoVector::Load(&x[i])).Store(&x[i]);
+    std::copy(source.begin(), source.end(), x.begin());
+    TanhBlock(x.data(), static_cast<int>(x.size()));
     benchmark::DoNotOptimize(x.data());
-    for (double& v : x)
-      v *= 2.0;
   }
   state.counters["ns_per_value"] =
     benchmark::Counter(static_cast<double>(state.iterations()) * x.size(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FastTanh);
+BENCHMARK(BM_TanhBlock);
 
 void BM_StdTanh(benchmark::State& state)
 {
-  std::vector<double> x(1024);
-  for (size_t i = 0; i < x.size(); ++i)
-    x[i] = std::sin(0.37 * i) * 2.0;
+  const std::vector<double> source = TanhInput();
+  std::vector<double> x(source.size());
   for (auto _ : state) {
+    std::copy(source.begin(), source.end(), x.begin());
     for (double& v : x)
       v = std::tanh(v);
     benchmark::DoNotOptimize(x.data());
-    for (double& v : x)
-      v *= 2.0;
   }
   state.counters["ns_per_value"] =
     benchmark::Counter(static_cast<double>(state.iterations()) * x.size(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

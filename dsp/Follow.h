@@ -27,8 +27,3 @@ inline Lane Follow(Lane state, Lane input, const FollowerCoefficients<Lane>& c)
   const Lane down = MulAdd(c.fall, state, c.fallRest * input);
   return SelectGreater(input, state, up, down);
 }
-
-inline double Follow(double state, double input, double rise, double fall)
-{
-  return Follow(ScalarLane(state), ScalarLane(input), FollowerCoefficients<ScalarLane>(rise, fall)).Value();
-}

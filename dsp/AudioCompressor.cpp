@@ -62,8 +62,8 @@ void AudioCompressor::UpdateRate()
 void AudioCompressor::SetMaxBlockSize(int maxFrames)
 {
   assert(maxFrames >= 1);
-  mMaxBlockSize = maxFrames;
-  const size_t size = static_cast<size_t>(maxFrames) * kMaxOversampling * 2;
+  mMaxBlockSize = std::max(1, maxFrames);
+  const size_t size = static_cast<size_t>(mMaxBlockSize) * kMaxOversampling * 2;
   mUpsampled.assign(size, 0.0);
   mSidechainUpsampled.assign(size, 0.0);
   mDry.assign(size, 0.0);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every target and runs every test:
+# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, native
+# under ThreadSanitizer, and the win64 and win32 programs under Wine.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+cd "$ORV_ROOT"
+
+orv_install_native
+orv_configure native -DCMAKE_BUILD_TYPE=Release
+orv_build native
+orv_ctest native
+
+orv_configure native-asan -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON
+orv_build native-asan
+orv_ctest native-asan
+
+orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
+orv_build native-tsan
+orv_ctest native-tsan
+
+orv_install_windows
+orv_build_libpng x86_64
+orv_build_libpng i686
+orv_configure win64 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/mingw-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DORV_MINGW_DEPS="$ORV_BUILD/deps/mingw-x86_64"
+orv_configure win32 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DORV_MINGW_DEPS="$ORV_BUILD/deps/mingw-i686"
+orv_build win64
+orv_build win32
+
+trap orv_wine_stop EXIT
+orv_wine_start
+orv_ctest win64 2
+if orv_can_run_32bit; then
+  orv_ctest win32 2
+else
+  orv_log "win32 tests built but not run: this machine's kernel cannot execute 32-bit programs, so wine32 cannot start"
+fi
+orv_wine_stop
+trap - EXIT
+orv_log "all tests passed"

@@ -4,6 +4,7 @@
 #include <new>
 #include "framework/IPlugBase.h"
 #include "graphics/IGraphics.h"
+#include "graphics/ITextControl.h"
 
 IControl::IControl(IPlugBase* plug, IRECT rect, int paramIdx, IChannelBlend blend)
   : mPlug(plug), mRect(rect), mHitRect(rect), mParamIdx(paramIdx), mBlend(blend)
@@ -79,6 +80,16 @@ void IControl::SetDirty(bool pushToPlug)
   mValue = v;
   mDirty = true;
   if (pushToPlug && mPlug && mParamIdx >= 0) mPlug->SetParameterFromGUI(mParamIdx, v);
+  if (!mValueTextControl && !mNameTextControl) return;
+  const IParam* param = mPlug ? mPlug->GetParam(mParamIdx) : nullptr;
+  if (!param) return;
+  if (auto* text = dynamic_cast<ITextControl*>(mValueTextControl))
+  {
+    char display[IParam::kTextLen * 2];
+    param->FormatValue(param->Value(), false, display, sizeof(display), true);
+    text->SetTextFromPlug(display);
+  }
+  if (auto* text = dynamic_cast<ITextControl*>(mNameTextControl)) text->SetTextFromPlug(param->GetName());
 }
 
 void IControl::SetClean()

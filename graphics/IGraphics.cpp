@@ -1,7 +1,10 @@
 #include "graphics/IGraphics.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include "framework/IPlugBase.h"
 #include "graphics/BitmapCache.h"
 #include "graphics/FontCache.h"
@@ -58,6 +61,8 @@ void IGraphics::Resize(int width, int height)
   mLastMouseX = mLastMouseY = -1;
   mCaptureIdx = -1;
   mMouseOverIdx = -1;
+  EndGesture();
+  mSwallowMouseUp = false;
   if (mKeyReceiver && mControls.Find(mKeyReceiver) >= 0) mKeyReceiver = nullptr;
   mControls.Empty(true);
   delete mBackBuffer;
@@ -167,8 +172,273 @@ LICE_IBitmap* IGraphics::GetDrawBitmap() const
   return mBackBuffer;
 }
 
-void IGraphics::PromptUserInput(IControl* /*control*/, IParam* /*param*/, IRECT* /*area*/)
+// ---- Mouse and keys
+
+int IGraphics::GetControlIdxAt(int x, int y, bool mouseOver)
 {
+  if (mCaptureIdx >= 0) return mCaptureIdx;
+  for (int i = mControls.GetSize() - 1; i >= 0; --i)
+  {
+    IControl* c = mControls.Get(i);
+    if (c->IsHidden()) continue;
+    if (c->IsGrayed() && !(mouseOver && c->mMouseOverWhenGreyed)) continue;
+    if (c->IsHit(x, y)) return i;
+  }
+  return -1;
+}
+
+void IGraphics::BeginGesture(int paramIdx)
+{
+  EndGesture();
+  if (!mPlug || paramIdx < 0) return;
+  mGestureParamIdx = paramIdx;
+  mPlug->BeginInformHostOfParamChange(paramIdx);
+}
+
+void IGraphics::EndGesture()
+{
+  const int paramIdx = mGestureParamIdx;
+  mGestureParamIdx = -1;
+  if (paramIdx >= 0 && mPlug) mPlug->EndInformHostOfParamChange(paramIdx);
+}
+
+template <class F>
+void IGraphics::InGesture(IControl* control, F push)
+{
+  const int paramIdx = control->mParamIdx;
+  const bool own = mPlug && paramIdx >= 0 && paramIdx != mGestureParamIdx;
+  if (own) mPlug->BeginInformHostOfParamChange(paramIdx);
+  push();
+  if (own) mPlug->EndInformHostOfParamChange(paramIdx);
+}
+
+void IGraphics::OnMouseDown(int x, int y, IMouseState* mouse)
+{
+  // A press whose release never came still gets its gesture closed.
+  EndGesture();
+  mSwallowMouseUp = false;
+  mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+  const int i = GetControlIdxAt(x, y, false);
+  if (i < 0) return;
+  IControl* c = mControls.Get(i);
+  mCaptureIdx = i;
+  mLastMouseX = x;
+  mLastMouseY = y;
+  const int paramIdx = c->mParamIdx;
+  if (paramIdx >= 0 && mouse && mouse->right && mPlug && mPlug->GetAPI() == kAPIVST3)
+  {
+    mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+    mSwallowMouseUp = true;
+    mPlug->ShowHostParamMenu(paramIdx, x, y);
+    return;
+  }
+  BeginGesture(paramIdx);
+  c->OnMouseDown(x, y, mouse);
+}
+
+void IGraphics::OnMouseUp(int x, int y, IMouseState* mouse)
+{
+  if (mSwallowMouseUp)
+  {
+    mSwallowMouseUp = false;
+    mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+    return;
+  }
+  const int i = GetControlIdxAt(x, y, false);
+  mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+  if (IControl* c = mControls.Get(i)) c->OnMouseUp(x, y, mouse);
+  EndGesture();
+}
+
+void IGraphics::OnMouseDrag(int x, int y, IMouseState* mouse)
+{
+  IControl* c = mControls.Get(mCaptureIdx);
+  if (!c || (x == mLastMouseX && y == mLastMouseY)) return;
+  const int dX = x - mLastMouseX, dY = y - mLastMouseY;
+  mLastMouseX = x;
+  mLastMouseY = y;
+  c->OnMouseDrag(x, y, dX, dY, mouse);
+}
+
+bool IGraphics::OnMouseDblClick(int x, int y, IMouseState* mouse)
+{
+  EndGesture();
+  mSwallowMouseUp = false;
+  mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+  const int i = GetControlIdxAt(x, y, false);
+  IControl* c = mControls.Get(i);
+  if (!c) return false;
+  if (c->mDblClickAsMouseDown)
+  {
+    // A press like any other, gesture included, so its drags and release balance.
+    mCaptureIdx = i;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    BeginGesture(c->mParamIdx);
+    c->OnMouseDown(x, y, mouse);
+    return true;
+  }
+  InGesture(c, [&] { c->OnMouseDblClick(x, y, mouse); });
+  return false;
+}
+
+bool IGraphics::OnMouseOver(int x, int y, IMouseState* mouse)
+{
+  if (!mTrackMouseOver) return false;
+  const int i = GetControlIdxAt(x, y, true);
+  IControl* c = mControls.Get(i);
+  if (!c) return true;
+  mLastMouseX = x;
+  mLastMouseY = y;
+  c->OnMouseOver(x, y, mouse);
+  if (mMouseOverIdx >= 0 && mMouseOverIdx != i)
+    if (IControl* old = mControls.Get(mMouseOverIdx)) old->OnMouseOut();
+  mMouseOverIdx = i;
+  return true;
+}
+
+void IGraphics::OnMouseOut()
+{
+  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->OnMouseOut();
+  mMouseOverIdx = -1;
+}
+
+bool IGraphics::OnKeyDown(int x, int y, IKeyCode key)
+{
+  const int i = GetControlIdxAt(x, y, false);
+  if (i > 0) return mControls.Get(i)->OnKeyDown(x, y, key);
+  return mKeyReceiver ? mKeyReceiver->OnKeyDown(x, y, key) : false;
+}
+
+void IGraphics::OnMouseWheel(int x, int y, IMouseState* mouse, int notches)
+{
+  IControl* c = mControls.Get(GetControlIdxAt(x, y, false));
+  if (!c) return;
+  // The wheel pushes outside any press, so it gets a gesture of its own.
+  InGesture(c, [&] { c->OnMouseWheel(x, y, mouse, notches); });
+}
+
+// ---- Value prompts
+
+namespace {
+
+// Normalized value of a plain one, as IParam::GetNormalized; 0 for a
+// parameter without a range.
+double NormalizePlain(const IParam* param, double value)
+{
+  const double lo = param->GetMin(), hi = param->GetMax();
+  if (!(hi > lo)) return 0.0;
+  if (!(value >= lo)) value = lo;  // NaN too
+  if (value > hi) value = hi;
+  const double shape = param->GetShape() > 0.0 ? param->GetShape() : 1.0;
+  return std::pow((value - lo) / (hi - lo), 1.0 / shape);
+}
+
+bool IsListParam(const IParam* param)
+{
+  return param->Type() == kParamTypeEnum || (param->Type() == kParamTypeBool && param->GetNDisplayTexts() > 0);
+}
+
+bool IsDigit(char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void IGraphics::PromptUserInput(IControl* control, IParam* param, IRECT* area)
+{
+  if (!control || !param || !area) return;
+  WDL_Mutex* mutex = mPlug ? mPlug->GetMutex() : nullptr;
+  if (IsListParam(param))
+  {
+    IPopupMenu menu;
+    {
+      // The audio thread may write the parameter; read it under the instance lock.
+      WDL_MutexLock lock(mutex);
+      char current[IParam::kTextLen * 2];
+      param->FormatValue(param->Value(), false, current, sizeof(current), true);
+      for (int i = 0; i < param->GetNDisplayTexts(); ++i)
+      {
+        const char* text = param->GetDisplayText(i);
+        menu.AddItem(text, std::strcmp(text, current) == 0 ? IPopupMenuItem::kItemChecked
+                                                           : IPopupMenuItem::kNoFlags);
+      }
+    }
+    menu.SetPrefix(0);
+    menu.SetChosenItemIdx(-1);
+    IPopupMenu* chosen = CreateIPopupMenu(&menu, area);
+    if (!chosen) return;
+    double v;
+    {
+      WDL_MutexLock lock(mutex);
+      v = NormalizePlain(param, chosen->GetChosenItemIdx());
+    }
+    if (v != control->mValue)
+    {
+      InGesture(control, [&] {
+        control->mValue = v;
+        control->SetDirty(true);
+      });
+      control->mRedrawPending = true;
+    }
+    return;
+  }
+  char text[64];
+  {
+    WDL_MutexLock lock(mutex);
+    param->FormatCurrentValue(text, sizeof(text));
+  }
+  CreateTextEntry(control, &control->mText, area, text, param);
+}
+
+double IGraphics::ParseLeadingNumber(const char* text)
+{
+  if (!text) return 0.0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // Only a decimal number: digits, or a point followed by a digit.
+  if (!IsDigit(p[0]) && !(p[0] == '.' && IsDigit(p[1]))) return 0.0;
+  double value = 0.0;
+  const char* end = p + std::strlen(p);
+  const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range)
+  {
+    // Too large or too small for a double: the nearer end of what it can hold.
+    int exponentSign = 1;
+    const char* e = p;
+    while (e < end && (IsDigit(*e) || *e == '.')) ++e;
+    if (e < end && (*e == 'e' || *e == 'E') && e + 1 < end && e[1] == '-') exponentSign = -1;
+    value = exponentSign > 0 ? std::numeric_limits<double>::max() : 0.0;
+  }
+  else if (r.ec != std::errc())
+    value = 0.0;
+  return negative ? -value : value;
+}
+
+void IGraphics::SetControlFromTextEntry(IControl* control, IParam* param, const char* text)
+{
+  if (!control || !param) return;
+  double normalized;
+  {
+    WDL_MutexLock lock(mPlug ? mPlug->GetMutex() : nullptr);
+    double value = 0.0;
+    if (param->Type() == kParamTypeBool || param->Type() == kParamTypeEnum)
+    {
+      int v = 0;
+      if (param->FindDisplayText(text, &v)) value = v;
+    }
+    else
+    {
+      value = ParseLeadingNumber(text);
+      if (param->mNegateDisplay) value = -value;
+    }
+    normalized = NormalizePlain(param, value);
+  }
+  if (normalized == control->mValue) return;
+  InGesture(control, [&] { control->SetValueFromTextEntry(normalized); });
 }
 
 // ---- Images, fonts and drawing

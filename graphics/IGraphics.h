@@ -83,8 +83,35 @@ public:
   bool Draw(IRECT* area);
   void CreateDrawBitmaps() override;
 
-  // ---- Value prompts (the mouse dispatch fills these in)
+  // ---- Mouse and keys, in editor coordinates (editor thread)
+  // The control under (x, y): the captured one while there is one, else the
+  // topmost visible one whose hit rectangle holds the point and that is not
+  // greyed (or takes mouse-over events while greyed, with mouseOver). -1: none.
+  int GetControlIdxAt(int x, int y, bool mouseOver = false);
+  // A press captures the control hit and opens the edit gesture of its
+  // parameter; in the VST 3 build a right press on a parameter control shows
+  // the host's menu instead, and the release that follows is swallowed.
+  virtual void OnMouseDown(int x, int y, IMouseState* mouse);
+  // Goes to the captured control; closes the gesture the press opened.
+  void OnMouseUp(int x, int y, IMouseState* mouse);
+  void OnMouseDrag(int x, int y, IMouseState* mouse);
+  // True when the double click arrived as a press and its control holds the capture.
+  bool OnMouseDblClick(int x, int y, IMouseState* mouse);
+  bool OnMouseOver(int x, int y, IMouseState* mouse);
+  void OnMouseOut();
+  // True when a control handled the key.
+  bool OnKeyDown(int x, int y, IKeyCode key);
+  void OnMouseWheel(int x, int y, IMouseState* mouse, int notches);
+
+  // ---- Value prompts
+  // A popup list of the parameter's texts for enum and bool parameters with
+  // texts, else a text entry opened with the current value.
   void PromptUserInput(IControl* control, IParam* param, IRECT* area);
+  // A committed text entry: a display text or a number (C locale, leading
+  // blanks and sign allowed, 0 when there is none) becomes the control's value.
+  void SetControlFromTextEntry(IControl* control, IParam* param, const char* text);
+  // The number at the start of text as SetControlFromTextEntry reads it.
+  static double ParseLeadingNumber(const char* text);
 
   // ---- Images, fonts and drawing
   // The image with this resource id, from the process-wide cache or decoded
@@ -105,6 +132,8 @@ public:
   int Height() const { return mHeight; }
   int FPS() const { return mFPS; }
   LICE_IBitmap* GetDrawBitmap() const;
+  // Parameter of the open edit gesture, -1 for none.
+  int GestureParamIdx() const { return mGestureParamIdx; }
 
   // Blit mode and opacity for a blend (null: source alpha, full opacity).
   static void BlendToLice(const IChannelBlend* blend, int* mode, float* opacity);
@@ -130,4 +159,15 @@ public:
   bool mTooltipsOn = false;
   bool mShowBoundsOverlay = false;
   IControl* mKeyReceiver = nullptr;  // owned, unless it is also in mControls
+
+private:
+  void BeginGesture(int paramIdx);
+  void EndGesture();
+  // Runs push inside an edit gesture of control's parameter, opening and
+  // closing one unless that parameter's gesture is already open.
+  template <class F>
+  void InGesture(IControl* control, F push);
+
+  int mGestureParamIdx = -1;
+  bool mSwallowMouseUp = false;
 };

@@ -23,6 +23,7 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override { Record("begin %d", paramIdx); }
   void InformHostOfParamChange(int paramIdx, double normalized) override { Record("inform %d %g", paramIdx, normalized); }
   void EndInformHostOfParamChange(int paramIdx) override { Record("end %d", paramIdx); }
+  void ShowHostParamMenu(int paramIdx, int x, int y) override { Record("menu %d %d %d", paramIdx, x, y); }
   void InformHostOfProgramChange() override {}
   int GetSamplePos() override { return 0; }
   double GetTempo() override { return 120.0; }

@@ -1,0 +1,12 @@
+#include "graphics/IContactControl.h"
+
+IContactControl::IContactControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode)
+  : ISwitchControl(plug, x, y, paramIdx, bitmap, mode)
+{
+}
+
+void IContactControl::OnMouseUp(int /*x*/, int /*y*/, IMouseState* /*mouse*/)
+{
+  mValue = 0.0;
+  SetDirty(true);
+}

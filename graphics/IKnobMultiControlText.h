@@ -1,0 +1,38 @@
+#pragma once
+// A bitmap knob with its parameter's value (and label) printed beside it.
+// A press on the text opens the value prompt there.
+#include "graphics/IKnobMultiControl.h"
+#include "platform/wdl/wdlstring.h"
+
+enum TextPlacement
+{
+  kTextBelow = 0,
+  kTextAbove = 1,
+  kTextCentred = 2,
+  kTextLeft = 3,
+  kTextRight = 4,
+};
+
+class IKnobMultiControlText : public IKnobMultiControl
+{
+public:
+  IKnobMultiControlText(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, IText* text,
+                        bool showLabel = true, TextPlacement placement = kTextBelow);
+  ~IKnobMultiControlText() override;
+
+  void OnMouseDown(int x, int y, IMouseState* mouse) override;
+  bool Draw(IGraphics* g) override;
+  // The knob, the text's place and the text last drawn, so a changed text is
+  // always repainted.
+  IRECT GetRedrawRect() const override;
+
+  // Where the text goes for a knob rectangle, a text style and a placement;
+  // empty for an unknown placement.
+  static IRECT TextRectFor(const IRECT& knob, const IText& text, int placement);
+
+  IRECT mTextRect;   // fitted to the text on every draw
+  IRECT mKnobRect;
+  WDL_String mString;
+  bool mShowLabel = true;
+  IRECT mTextSlot;   // the text's place as built
+};

@@ -1,0 +1,13 @@
+#pragma once
+// A click steps the value through the bitmap's frames and wraps to the first.
+#include "graphics/IBitmapControl.h"
+
+class ISwitchControl : public IBitmapControl
+{
+public:
+  ISwitchControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode = kBlendAlpha);
+
+  void OnMouseDown(int x, int y, IMouseState* mouse) override;
+  // One more click.
+  void OnMouseDblClick(int x, int y, IMouseState* mouse) override;
+};

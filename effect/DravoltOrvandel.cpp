@@ -1,0 +1,297 @@
+// Part 4.101: description, construction, parameter table, parameter-change
+// handler and state restore. The processing chain is in
+// DravoltOrvandelProcessing.cpp (Part 4.102).
+#include "effect/DravoltOrvandel.h"
+
+#include <cmath>
+
+#include ORV_EDITOR_HEADER
+
+namespace
+{
+// Attack and Release ranges per model (Part 4.101, Model change).
+struct TimeRange
+{
+  double def, min, max, step;
+};
+struct ModelRanges
+{
+  bool keep;  // OPTO: ranges unchanged, controls greyed
+  TimeRange attack, release;
+};
+const ModelRanges kModelRanges[kNumModels] = {
+  { false, { 1.0, 1.0, 30.0, 0.1 }, { 100.0, 50.0, 4000.0, 0.1 } },     // VCA
+  { false, { 0.02, 0.02, 0.8, 0.01 }, { 50.0, 50.0, 1200.0, 0.1 } },    // FET
+  { true, {}, {} },                                                     // OPTO
+  { false, { 1.0, 1.0, 30.0, 0.1 }, { 100.0, 100.0, 4000.0, 0.1 } },    // EXP.
+};
+
+bool SameRange(const IParam* p, const TimeRange& r)
+{
+  return p->GetMin() == r.min && p->GetMax() == r.max && p->GetStep() == r.step && p->GetDefault() == r.def &&
+         p->GetShape() == 2.0;
+}
+
+// Rounded, in [lo, hi]; a non-finite value gives lo.
+int RoundedWithin(double v, int lo, int hi)
+{
+  if (!std::isfinite(v)) return lo;
+  if (v <= lo) return lo;
+  if (v >= hi) return hi;
+  return (int) std::lround(v);
+}
+
+// ---- Editor layout hook (Part 4.103).
+// The editor-layout issue replaces the body of this function with one call,
+//   BuildEditorLayout(graphics, plug, indices);   // effect/EditorLayout.h
+// which attaches the background, loads the other 14 images, attaches the 25
+// controls at the Part's positions and fills in the indices. Until then the
+// editor holds its background only and every index stays -1.
+void AttachEditorLayout(IGraphics* graphics, IPlugBase* /*plug*/, EditorControlIndices* /*indices*/)
+{
+  graphics->AttachBackground(100, "resources/img/bkg.png");
+}
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+DravoltOrvandel::DravoltOrvandel(const IPlugInstanceInfo& info)
+  : ORV_ADAPTER_CLASS(info, kNumParams, kChannelIO, kNumPresets, kEffectName, kProductName, kMfrName, kVersion,
+                      kUniqueID, kMfrID, kLatency, false, false, false, kNumSidechainChannels)
+{
+  // Step 2: detectors as the Part constructs them (target 0 dB, maximum -60 dB);
+  // smoothers, models and filters by their own constructors.
+  mAutoInputDetector.SetTargetDb(0.0);
+  mAutoOutputDetector.SetTargetDb(0.0);
+  mAutoInputDetector.SetMaxDb(-60.0);
+  mAutoOutputDetector.SetMaxDb(-60.0);
+
+  InitParameters();
+  PrepareBuffers(kDefaultBlockSize);
+  BuildEditor();
+  CreateDefaultPresets("-", 1);
+
+  if (GetAPI() != kAPIVST2)
+  {
+    SetInputBusLabel(0, "main input");
+    SetInputBusLabel(1, "sidechain input");
+    SetOutputBusLabel(0, "output");
+  }
+  else
+  {
+    SetInputLabel(0, "main input L");
+    SetInputLabel(1, "main input R");
+    SetInputLabel(2, "sidechain input L");
+    SetInputLabel(3, "sidechain input R");
+    SetOutputLabel(0, "output L");
+    SetOutputLabel(1, "output R");
+  }
+}
+
+// Models, detectors and filters are members; the adapter releases the rest.
+DravoltOrvandel::~DravoltOrvandel() = default;
+
+// ---------------------------------------------------------------- parameters
+
+void DravoltOrvandel::InitParameters()
+{
+  GetParam(kRatio)->InitInt("Ratio", 1, 1, 20, ": 1");
+  GetParam(kAttack)->InitDouble("Attack", 1.0, 1.0, 100.0, 1.0, "ms");
+  GetParam(kAttack)->SetShape(2.0);
+  GetParam(kRelease)->InitDouble("Release", 1.0, 1.0, 100.0, 1.0, "ms");
+  GetParam(kRelease)->SetShape(2.0);
+  GetParam(kThreshold)->InitDouble("Threshold", 0.0, -60.0, 0.0, 0.1, "dB");
+
+  IParam* model = GetParam(kModel);
+  model->InitEnum("Model", kModelVCA, kNumModels);
+  model->SetDisplayText(kModelVCA, "VCA");
+  model->SetDisplayText(kModelFET, "FET");
+  model->SetDisplayText(kModelOpto, "OPTO");
+  model->SetDisplayText(kModelExpander, "EXP.");
+
+  IParam* sidechain = GetParam(kSidechain);
+  sidechain->InitEnum("Sidechain", 0, 2);
+  sidechain->SetDisplayText(0, "INT.");
+  sidechain->SetDisplayText(1, "EXT.");
+
+  GetParam(kSidechainHP)->InitInt("Sidechain HP", 20, 20, 20000, "Hz");
+  GetParam(kSidechainHP)->SetShape(2.0);
+  GetParam(kSidechainLP)->InitInt("Sidechain LP", 20000, 20, 20000, "Hz");
+  GetParam(kSidechainLP)->SetShape(2.0);
+  GetParam(kAnalogSat)->InitInt("Analog Sat.", 100, 1, 200, "%");
+  GetParam(kHiss)->InitBool("Hiss", true);
+  GetParam(kInput)->InitDouble("Input", 0.0, -30.0, 15.0, 0.1, "dB");
+  GetParam(kInput)->SetShape(2.0);
+  GetParam(kOutput)->InitDouble("Output", 0.0, -30.0, 15.0, 0.1, "dB");
+  GetParam(kOutput)->SetShape(2.0);
+  GetParam(kAutoInput)->InitBool("Auto Input", false);
+  GetParam(kAutoOutput)->InitBool("Auto Output", false);
+
+  IParam* oversampling = GetParam(kOversampling);
+  oversampling->InitEnum("Oversampling", 0, 3);
+  oversampling->SetDisplayText(0, "0");
+  oversampling->SetDisplayText(1, "2");
+  oversampling->SetDisplayText(2, "4");
+
+  GetParam(kDryWet)->InitDouble("Dry/Wet", 100.0, 0.0, 100.0, 1.0, "%");
+  GetParam(kBypass)->InitBool("Bypass", false);
+  GetParam(kZoomIn)->InitBool("Zoom In", false);
+  GetParam(kZoomOut)->InitBool("Zoom Out", false);
+  GetParam(kWaveOff)->InitBool("Wave off", false);
+}
+
+int DravoltOrvandel::ParamIndexValue(int paramIdx) const
+{
+  const IParam* p = GetParam(paramIdx);
+  if (!p) return 0;
+  return RoundedWithin(p->Value(), (int) p->GetMin(), (int) p->GetMax());
+}
+
+AudioCompressor* DravoltOrvandel::GetModel(int model)
+{
+  switch (model)
+  {
+    case kModelVCA: return &mVCACompressor;
+    case kModelFET: return &mFETCompressor;
+    case kModelOpto: return &mOptoCompressor;
+    case kModelExpander: return &mExpander;
+    default: return nullptr;
+  }
+}
+
+AudioSaturator* DravoltOrvandel::GetSaturator(int model)
+{
+  switch (model)
+  {
+    case kModelVCA: return &mVCACompressor;
+    case kModelFET: return &mFETCompressor;
+    case kModelOpto: return &mOptoCompressor;
+    case kModelExpander: return &mExpander;
+    default: return nullptr;
+  }
+}
+
+// Re-initialises Attack and Release with the model's ranges (shape 2); their
+// values become the defaults, for the caller to set. OPTO keeps the ranges.
+bool DravoltOrvandel::SetModelRanges(int model)
+{
+  const ModelRanges& r = kModelRanges[RoundedWithin(model, 0, kNumModels - 1)];
+  if (r.keep) return false;
+  IParam* attack = GetParam(kAttack);
+  IParam* release = GetParam(kRelease);
+  if (SameRange(attack, r.attack) && SameRange(release, r.release)) return false;
+  attack->InitDouble("Attack", r.attack.def, r.attack.min, r.attack.max, r.attack.step, "ms", "", 1.0);
+  release->InitDouble("Release", r.release.def, r.release.min, r.release.max, r.release.step, "ms", "", 1.0);
+  attack->SetShape(2.0);
+  release->SetShape(2.0);
+  return true;
+}
+
+void DravoltOrvandel::OnParamChange(int paramIdx)
+{
+  WDL_MutexLock lock(&mMutex);
+  mAutoOutputDetector.SetMaxDb(-100.0);
+
+  switch (paramIdx)
+  {
+    case kModel:
+    {
+      // Knob positions stay; the displayed milliseconds follow the new ranges.
+      const double attack = GetParam(kAttack)->GetNormalized();
+      const double release = GetParam(kRelease)->GetNormalized();
+      const int model = CurrentModel();
+      if (SetModelRanges(model))
+      {
+        GetParam(kAttack)->SetNormalized(attack);
+        GetParam(kRelease)->SetNormalized(release);
+      }
+      if (IGraphics* g = GetEditor())
+      {
+        const bool gray = model == kModelOpto;
+        g->GrayOutControl(kAttack, gray);
+        g->GrayOutControl(kRelease, gray);
+        g->GrayOutControl(kRatio, gray);
+      }
+      break;
+    }
+    case kHiss:
+    {
+      const bool on = GetParam(kHiss)->Value() >= 0.5;
+      for (int m = 0; m < kNumModels; ++m) GetSaturator(m)->SetHiss(on);
+      break;
+    }
+    case kAutoInput:
+      mAutoInputDetector.SetMaxDb(-100.0);
+      break;
+    case kAutoOutput:
+      mAutoOutputDetector.SetMaxDb(-100.0);
+      break;
+    case kOversampling:
+    {
+      const int factor = ParamIndexValue(kOversampling) * 2;  // 0, 2 or 4; 0 runs at the base rate
+      for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetOversampling(factor);
+      break;
+    }
+    case kZoomIn:
+      mScopeZoom -= 50.0;
+      if (mScopeZoom < 1.0) mScopeZoom = 1.0;
+      break;
+    case kZoomOut:
+      mScopeZoom += 50.0;
+      break;
+    case kWaveOff:
+      mWaveOff = GetParam(kWaveOff)->Value() >= 0.5;
+      if (IControl* c = ControlAt(mIdx.mOutScopeIdx)) c->GrayOut(mWaveOff);
+      if (IControl* c = ControlAt(mIdx.mInScopeIdx)) c->GrayOut(mWaveOff);
+      break;
+    default:
+      break;
+  }
+
+  for (int i = 0; i < kNumParams; ++i) mSmoothers[i].mTarget = GetParam(i)->GetNormalized();
+}
+
+// ---------------------------------------------------------------- state
+
+int DravoltOrvandel::UnserializeState(const StateChunk* chunk, int startPos)
+{
+  if (!chunk) return -1;
+  WDL_MutexLock lock(&mMutex);
+  const int n = NParams();
+  if (startPos < 0 || startPos > chunk->Size() || (chunk->Size() - startPos) / 8 < n) return -1;
+  const unsigned char* data = chunk->GetBytes() + startPos;
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(GetLE64(data + 8 * i))) return -1;
+
+  // The stored Model's ranges first, so the stored times are applied in them.
+  SetModelRanges(RoundedWithin(GetLE64(data + 8 * kModel), 0, kNumModels - 1));
+  return ORV_ADAPTER_CLASS::UnserializeState(chunk, startPos);
+}
+
+// ---------------------------------------------------------------- editor
+
+IGraphics* DravoltOrvandel::GetEditor() const
+{
+  return static_cast<IGraphics*>(GetGUI());
+}
+
+IControl* DravoltOrvandel::ControlAt(int idx) const
+{
+  IGraphics* g = GetEditor();
+  if (!g || idx < 0 || idx >= g->NControls()) return nullptr;
+  return g->GetControl(idx);
+}
+
+void DravoltOrvandel::PushToEditor(int paramIdx, double normalized)
+{
+  if (IGraphics* g = GetEditor()) g->SetParameterFromPlug(paramIdx, normalized, true);
+}
+
+void DravoltOrvandel::BuildEditor()
+{
+  IGraphics* graphics = new ORV_EDITOR_CLASS(this, kEditorWidth, kEditorHeight, 0);
+  EditorControlIndices indices;
+  AttachEditorLayout(graphics, this, &indices);
+  mIdx = indices;
+  SetEditorGraphics(graphics);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The plug-in class (Parts 4.101, 4.102): description and parameter table,
+// the four dynamics models, the Auto Input / Auto Output detectors, the
+// sidechain filters and smoothers, the parameter-change handler and the
+// processing chain of one block. It derives from its deliverable's adapter
+// (effect/EffectAdapter.h); the tools and tests use the headless one.
+#include <vector>
+
+#include "dsp/AutoGainDetector.h"
+#include "dsp/VCACompressor.h"
+#include "dsp/VintageFETCompressor.h"
+#include "dsp/VintageOptoCompressor.h"
+#include "dsp/expander.h"
+#include "effect/EditorControlIndices.h"
+#include "effect/EffectAdapter.h"
+#include "effect/ParamSmoother.h"
+#include "platform/dspfilters/ButterHighPass.h"
+#include "platform/dspfilters/ButterLowPass.h"
+
+class IControl;
+class IGraphics;
+
+// The parameters; the index is also the host's parameter ID.
+enum ParamIndex
+{
+  kThreshold = 0,
+  kRatio,
+  kAttack,
+  kRelease,
+  kModel,
+  kSidechain,
+  kSidechainHP,
+  kSidechainLP,
+  kAnalogSat,
+  kHiss,
+  kInput,
+  kAutoInput,
+  kOutput,
+  kAutoOutput,
+  kOversampling,
+  kBypass,
+  kDryWet,
+  kZoomIn,
+  kZoomOut,
+  kWaveOff,
+  kNumParams
+};
+
+// Values of the Model parameter.
+enum CompressorModel
+{
+  kModelVCA = 0,
+  kModelFET = 1,
+  kModelOpto = 2,
+  kModelExpander = 3,
+  kNumModels
+};
+
+class DravoltOrvandel : public ORV_ADAPTER_CLASS
+{
+public:
+  // ---- Description (Part 4.101)
+  static constexpr const char* kChannelIO = "1-1 2-1 3-1 2-2 3-2 4-2";
+  static constexpr int kNumPresets = 1;
+  static constexpr const char* kEffectName = "DravoltOrvandel";
+  static constexpr const char* kProductName = "";
+  static constexpr const char* kMfrName = "Dravolt";
+  static constexpr int kVersion = 0x10200;
+  static constexpr int kUniqueID = MakeFourCC('D', 'v', 'O', 'r');
+  static constexpr int kMfrID = MakeFourCC('D', 'v', 'L', 't');
+  static constexpr int kLatency = 0;
+  static constexpr int kNumSidechainChannels = 2;
+  static constexpr int kEditorWidth = 800;
+  static constexpr int kEditorHeight = 600;
+  // Prepared block size when the host has set none.
+  static constexpr int kDefaultBlockSize = 512;
+
+  // ---- Construction
+  explicit DravoltOrvandel(const IPlugInstanceInfo& info = IPlugInstanceInfo());
+  ~DravoltOrvandel() override;
+
+  // ---- IPlugBase operations
+  void Reset() override;
+  void OnParamChange(int paramIdx) override;
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+  // Reads the stored Model first and gives Attack and Release its ranges,
+  // then lets the base restore the block (Decision of issue 5).
+  int UnserializeState(const StateChunk* chunk, int startPos) override;
+
+  // ---- Editor
+  // The indices the layout attached its controls at (Part 4.103); -1 skips.
+  void SetEditorControlIndices(const EditorControlIndices& indices) { mIdx = indices; }
+  const EditorControlIndices& GetEditorControlIndices() const { return mIdx; }
+  IGraphics* GetEditor() const;
+
+  // ---- Mappings (Part 4.102), for the chain and its tests
+  // Trace value of a signed peak: 0.5 for silence, 24 dB per half.
+  static double TraceValue(double peak);
+  // Meter value of a gain factor: dB of reduction / 20.
+  static double MeterValue(double gain);
+  // Saturator drive of a normalized Analog Sat. value: -36 dB .. 0 dB.
+  static double DriveOf(double normalized);
+  // Smoothing coefficient for a block size: 5 ms counted in whole blocks.
+  static double SmoothingCoef(int sampleRate, int nFrames);
+
+  // ---- Read-outs for tests, tools and benchmarks
+  // Rounded index of an enum parameter within its range (Model, Sidechain, Oversampling).
+  int ParamIndexValue(int paramIdx) const;
+  int CurrentModel() const { return ParamIndexValue(kModel); }
+  AudioCompressor* GetModel(int model);
+  AudioSaturator* GetSaturator(int model);
+  const ParamSmoother& GetSmoother(int paramIdx) const { return mSmoothers[paramIdx]; }
+  double GetScopeZoom() const { return mScopeZoom; }
+  bool GetWaveOff() const { return mWaveOff; }
+  double GetHeldGR() const { return mHeldGR; }
+  // Gain factor the model reported for the last processed block (1 with Bypass).
+  double GetLastGainReduction() const { return mLastGain; }
+  int GetPreparedBlockSize() const { return mPreparedFrames; }
+  const AutoGainDetector& GetAutoInputDetector() const { return mAutoInputDetector; }
+  const AutoGainDetector& GetAutoOutputDetector() const { return mAutoOutputDetector; }
+
+private:
+  // Construction steps
+  void InitParameters();
+  void BuildEditor();
+  // Attack and Release ranges of a model (OPTO: unchanged); true when they changed.
+  bool SetModelRanges(int model);
+
+  // Processing steps
+  void ProcessSlice(double** inputs, double** outputs, int offset, int nFrames);
+  void StepSmoothers();
+  void ApplySmoothed(int paramIdx, double s);
+  void DesignSidechainFilters(double hpNormalized, double lpNormalized);
+  void SetDrive(double normalized);
+  void FeedTrace(const double* frames, int nFrames, double* peak, int* count, int controlIdx);
+  void UpdateMeters(double gain, int nFrames);
+  void PrepareBuffers(int maxFrames);
+
+  IControl* ControlAt(int idx) const;
+  void PushToEditor(int paramIdx, double normalized);
+
+  // ---- Members of Part 4.101, in its order
+  AutoGainDetector mAutoInputDetector;
+  AutoGainDetector mAutoOutputDetector;
+  ParamSmoother mSmoothers[kNumParams];
+  expander mExpander;
+  VintageOptoCompressor mOptoCompressor;
+  VintageFETCompressor mFETCompressor;
+  VCACompressor mVCACompressor;
+  int mIntSampleRate = 44100;
+  int mLastBlockSize = 0;
+  EditorControlIndices mIdx;  // mGRMeterIdx, mGRPeakIdx, mInScopeIdx, ... of the Part
+  int mInScopeCount = 0;
+  int mOutScopeCount = 0;
+  int mPeakHoldCount = 0;
+  double mHeldGR = 0.0;
+  double mInScopePeak = 0.0;
+  double mOutScopePeak = 0.0;
+  double mScopeZoom = 1000.0;
+  bool mWaveOff = false;
+  Dsp::ButterHighPass<1, 2> mSidechainHPFilter;
+  Dsp::ButterLowPass<1, 2> mSidechainLPFilter;
+
+  // ---- Buffers sized in Reset (no allocation per block)
+  int mPreparedFrames = 0;
+  std::vector<double> mWork;       // interleaved stereo
+  std::vector<double> mSidechain;  // interleaved stereo
+  std::vector<double> mMono;
+  std::vector<double> mSilence;    // stands in for a missing channel buffer
+  double mLastGain = 1.0;
+};

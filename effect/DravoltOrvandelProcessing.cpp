@@ -1,0 +1,383 @@
+// Part 4.102: Reset and the processing chain of one block.
+#include "effect/DravoltOrvandel.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/Kernels.h"
+#include "dsp/ScopedFlushToZero.h"
+#include ORV_EDITOR_HEADER
+
+namespace
+{
+constexpr double kLnToDb = 8.685889638065037;     // 20 / ln 10
+constexpr double kDbToLn = 0.1151292546497;       // ln 10 / 20
+constexpr double kMaxCutoff = 0.49;               // of the sample rate
+constexpr double kMaxSidechainSample = 1e6;       // +120 dBFS, as the models take it
+
+double Clamp(double v, double lo, double hi)
+{
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Plain value of a parameter limited to its range (non-finite: its minimum).
+double ValueWithinRange(const IParam* p)
+{
+  const double v = p->Value();
+  if (!std::isfinite(v)) return p->GetMin();
+  return Clamp(v, p->GetMin(), p->GetMax());
+}
+
+// Cutoff in Hz of a normalized Sidechain HP/LP value (range 20..20000, shape 2)
+// as a fraction of the rate, kept below 0.49.
+double CutoffFraction(double s, int rate)
+{
+  const double hz = s * s * 19980.0 + 20.0;
+  return std::min(hz / rate, kMaxCutoff);
+}
+
+void Interleave(const double* l, const double* r, double* frames, int n)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    frames[2 * i] = l[i];
+    frames[2 * i + 1] = r[i];
+  }
+}
+
+void Deinterleave(const double* frames, double* l, double* r, int n, double gain)
+{
+  if (l)
+    for (int i = 0; i < n; ++i) l[i] = frames[2 * i] * gain;
+  if (r)
+    for (int i = 0; i < n; ++i) r[i] = frames[2 * i + 1] * gain;
+}
+
+void Scale(double* x, int count, double gain)
+{
+  if (gain == 1.0) return;
+  for (int i = 0; i < count; ++i) x[i] *= gain;
+}
+
+void MonoOf(const double* frames, double* mono, int n)
+{
+  for (int i = 0; i < n; ++i) mono[i] = (frames[2 * i] + frames[2 * i + 1]) * 0.5;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- mappings
+
+double DravoltOrvandel::TraceValue(double peak)
+{
+  if (peak == 0.0 || !std::isfinite(peak)) return 0.5;
+  const double d = std::max(std::log(std::fabs(peak)) * kLnToDb, -24.0);
+  double y = (d + 24.0) / 24.0;
+  if (peak < 0.0) y = -y;
+  return (y + 1.0) * 0.5;
+}
+
+double DravoltOrvandel::MeterValue(double gain)
+{
+  const double m = std::fabs(std::log(std::fabs(gain)) * kLnToDb) / 20.0;
+  return std::isfinite(m) ? m : 0.0;
+}
+
+double DravoltOrvandel::DriveOf(double normalized)
+{
+  return std::exp((normalized * 36.0 - 36.0) * kDbToLn);
+}
+
+double DravoltOrvandel::SmoothingCoef(int sampleRate, int nFrames)
+{
+  const int blocksPerSecond = nFrames > 0 ? sampleRate / nFrames : 0;
+  return blocksPerSecond > 0 ? std::exp(-1.0 / (blocksPerSecond * 0.005)) : 0.0;
+}
+
+// ---------------------------------------------------------------- reset
+
+void DravoltOrvandel::PrepareBuffers(int maxFrames)
+{
+  if (maxFrames < 1) maxFrames = 1;
+  if (maxFrames == mPreparedFrames) return;
+  mWork.assign(2 * (size_t) maxFrames, 0.0);
+  mSidechain.assign(2 * (size_t) maxFrames, 0.0);
+  mMono.assign((size_t) maxFrames, 0.0);
+  mSilence.assign((size_t) maxFrames, 0.0);
+  mPreparedFrames = maxFrames;
+}
+
+void DravoltOrvandel::Reset()
+{
+  WDL_MutexLock lock(&mMutex);
+  const double rate = GetSampleRate();
+  mIntSampleRate = (std::isfinite(rate) && rate >= 1.0) ? (int) std::min(rate, 1e7) : 44100;
+  mInScopePeak = mOutScopePeak = 0.0;
+
+  // Buffers for the host's largest block (allocation happens here only).
+  const int maxFrames = GetBlockSize() > 0 ? GetBlockSize() : kDefaultBlockSize;
+  PrepareBuffers(maxFrames);
+  for (int m = 0; m < kNumModels; ++m)
+    if (GetModel(m)->GetMaxBlockSize() != maxFrames) GetModel(m)->SetMaxBlockSize(maxFrames);
+
+  mFETCompressor.SetSampleRate(mIntSampleRate);
+  mVCACompressor.SetSampleRate(mIntSampleRate);
+  mOptoCompressor.SetSampleRate(mIntSampleRate);
+  mExpander.SetSampleRate(mIntSampleRate);
+
+  for (AutoGainDetector* d : { &mAutoInputDetector, &mAutoOutputDetector })
+  {
+    d->Reset(mIntSampleRate, -12.0);  // RMS, maximum -60 dB, output 0
+  }
+
+  mSidechainHPFilter.reset();
+  mSidechainLPFilter.reset();
+  DesignSidechainFilters(GetParam(kSidechainHP)->GetNormalized(), GetParam(kSidechainLP)->GetNormalized());
+  SetDrive(GetParam(kAnalogSat)->GetNormalized());
+
+  for (int i = 0; i < kNumParams; ++i) OnParamChange(i);
+
+  // Every smoothed value at its target, applied once: the first block runs
+  // at the parameters' values (Decision of issue 5).
+  for (ParamSmoother& s : mSmoothers) s.Snap();
+  static const int kSmoothed[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP,
+                                   kSidechainLP, kDryWet, kAnalogSat, kInput, kOutput };
+  for (int idx : kSmoothed) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
+}
+
+void DravoltOrvandel::DesignSidechainFilters(double hpNormalized, double lpNormalized)
+{
+  mSidechainHPFilter.setup(1, 1.0, CutoffFraction(hpNormalized, mIntSampleRate));
+  mSidechainLPFilter.setup(1, 1.0, CutoffFraction(lpNormalized, mIntSampleRate));
+}
+
+void DravoltOrvandel::SetDrive(double normalized)
+{
+  const double drive = DriveOf(normalized);
+  for (int m = 0; m < kNumModels; ++m) GetSaturator(m)->SetDrive(drive);
+}
+
+// ---------------------------------------------------------------- smoothing
+
+void DravoltOrvandel::ApplySmoothed(int paramIdx, double s)
+{
+  switch (paramIdx)
+  {
+    case kAttack:
+      for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetAttack(s);
+      break;
+    case kRelease:
+      for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetRelease(s);
+      break;
+    case kRatio:
+      for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetRatio(s);
+      break;
+    case kThreshold:
+      mFETCompressor.SetThreshold(1.0 - s);
+      mVCACompressor.SetThreshold(1.0 - s);
+      mOptoCompressor.SetThreshold(1.0 - s);
+      mExpander.SetThreshold(1.0 - s);
+      break;
+    case kSidechainHP:
+      mSidechainHPFilter.setup(1, 1.0, CutoffFraction(s, mIntSampleRate));
+      PushToEditor(kSidechainHP, s);
+      break;
+    case kSidechainLP:
+      // The control follows; the parameter keeps its value (Decision of issue 5).
+      mSidechainLPFilter.setup(1, 1.0, CutoffFraction(s, mIntSampleRate));
+      PushToEditor(kSidechainLP, s);
+      break;
+    case kDryWet:
+      for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetMix(s);
+      break;
+    case kAnalogSat:
+      SetDrive(s);
+      PushToEditor(kAnalogSat, s);
+      break;
+    case kInput:
+    case kOutput:
+      PushToEditor(paramIdx, s);
+      break;
+    default:
+      break;
+  }
+}
+
+void DravoltOrvandel::StepSmoothers()
+{
+  static const int kOrder[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP, kSidechainLP, kDryWet, kAnalogSat };
+  for (int idx : kOrder)
+    if (mSmoothers[idx].Step()) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
+}
+
+// ---------------------------------------------------------------- processing
+
+void DravoltOrvandel::ProcessBlock(double** inputs, double** outputs, int nFrames)
+{
+  if (nFrames < 1 || !inputs || !outputs) return;
+  ScopedFlushToZero ftz;
+  // Blocks above the prepared size run in slices; each slice is a block.
+  for (int done = 0; done < nFrames; done += mPreparedFrames)
+    ProcessSlice(inputs, outputs, done, std::min(mPreparedFrames, nFrames - done));
+}
+
+void DravoltOrvandel::ProcessSlice(double** inputs, double** outputs, int offset, int n)
+{
+  // 1. Smoothing coefficient for this block size.
+  if (n != mLastBlockSize)
+  {
+    mLastBlockSize = n;
+    const double coef = SmoothingCoef(mIntSampleRate, n);
+    for (ParamSmoother& s : mSmoothers) s.mCoef = coef;
+  }
+  // 2. Smoothers, in the Part's order.
+  StepSmoothers();
+
+  // Channel buffers; a mono main input is dual mono (Decision of issue 5).
+  const double* silence = mSilence.data();
+  auto in = [&](int k) -> const double* { return inputs[k] ? inputs[k] + offset : nullptr; };
+  const double* inL = in(0) ? in(0) : silence;
+  const double* inR = (IsInChannelConnected(1) && in(1)) ? in(1) : inL;
+  double* outL = outputs[0] ? outputs[0] + offset : nullptr;
+  double* outR = outputs[1] ? outputs[1] + offset : nullptr;
+
+  double* work = mWork.data();
+  double* sidechain = mSidechain.data();
+
+  // 4. Working buffer: the main input interleaved.
+  Interleave(inL, inR, work, n);
+
+  // 3, 5. Sidechain: external (its right side from input 2 when the main
+  // channels are identical or input 3 is not connected), or the main input
+  // before any gain.
+  const bool external = ParamIndexValue(kSidechain) == 1;
+  if (external)
+  {
+    const double* scL = in(2) ? in(2) : silence;
+    const bool mainIdentical = inL == inR || std::memcmp(inL, inR, sizeof(double) * (size_t) n) == 0;
+    const double* scR = (!mainIdentical && IsInChannelConnected(3) && in(3)) ? in(3) : scL;
+    Interleave(scL, scR, sidechain, n);
+  }
+  else
+  {
+    std::memcpy(sidechain, work, sizeof(double) * 2 * (size_t) n);
+  }
+  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
+
+  // 6. Auto Input writes the Input value (no handler call, no host notification).
+  IParam* inputParam = GetParam(kInput);
+  if (GetParam(kAutoInput)->Value() >= 0.5)
+  {
+    MonoOf(work, mMono.data(), n);
+    const double g = mAutoInputDetector.Process(n, mMono.data());
+    inputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, inputParam->GetMin(), inputParam->GetMax()));
+  }
+  // 7. Input smoother: the control only.
+  if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
+
+  // 8. Input gain.
+  Scale(work, 2 * n, std::exp(ValueWithinRange(inputParam) * kDbToLn));
+
+  // 9. Bypass: the input stage only.
+  if (GetParam(kBypass)->Value() >= 0.5)
+  {
+    Deinterleave(work, outL, outR, n, 1.0);
+    mLastGain = 1.0;
+    return;
+  }
+
+  // 10. Input trace.
+  FeedTrace(work, n, &mInScopePeak, &mInScopeCount, mIdx.mInScopeIdx);
+
+  // 11. Sidechain filters (non-finite samples never reach their state).
+  SanitiseSamples(sidechain, 2 * n, kMaxSidechainSample);
+  mSidechainHPFilter.process(n, sidechain);
+  mSidechainLPFilter.process(n, sidechain);
+
+  // 12. The selected model.
+  AudioCompressor* model = GetModel(CurrentModel());
+  model->Process(work, n, sidechain);
+  const double gain = model->GetGainReduction();
+  mLastGain = gain;
+
+  // 13. Output trace.
+  FeedTrace(work, n, &mOutScopePeak, &mOutScopeCount, mIdx.mOutScopeIdx);
+
+  // 14. Auto Output writes the Output value.
+  IParam* outputParam = GetParam(kOutput);
+  if (GetParam(kAutoOutput)->Value() >= 0.5)
+  {
+    MonoOf(work, mMono.data(), n);
+    const double g = mAutoOutputDetector.Process(n, mMono.data());
+    outputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, outputParam->GetMin(), outputParam->GetMax()));
+  }
+  // 15. Output smoother: the control only.
+  if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
+
+  // 16. Output gain into the host's buffers.
+  Deinterleave(work, outL, outR, n, std::exp(ValueWithinRange(outputParam) * kDbToLn));
+
+  // 17. Meters.
+  if (GetEditor()) UpdateMeters(gain, n);
+}
+
+// Signed peak of (L + R) / 2 per point; one point each time the count of
+// frames reaches the zoom. Non-finite values count as 0.
+void DravoltOrvandel::FeedTrace(const double* frames, int n, double* peakState, int* countState, int controlIdx)
+{
+  IControl* control = ControlAt(controlIdx);
+  double peak = *peakState;
+  double absPeak = std::fabs(peak);
+  int count = *countState;
+  const double zoom = mScopeZoom;
+  for (int i = 0; i < n; ++i)
+  {
+    const double v = (frames[2 * i] + frames[2 * i + 1]) * 0.5;
+    const double a = std::fabs(v);
+    if (a > absPeak && a <= DBL_MAX)
+    {
+      peak = v;
+      absPeak = a;
+    }
+    if ((double) count >= zoom)
+    {
+      if (control) control->SetValueFromPlug(TraceValue(peak));
+      count = 0;
+      peak = absPeak = 0.0;
+    }
+    ++count;
+  }
+  *peakState = peak;
+  *countState = count;
+}
+
+void DravoltOrvandel::UpdateMeters(double gain, int n)
+{
+  const double m = MeterValue(gain);
+  IControl* meter = ControlAt(mIdx.mGRMeterIdx);
+  IControl* hold = ControlAt(mIdx.mGRPeakIdx);
+  if (meter) meter->SetValueFromPlug(m);
+  if (m >= 0.0 && m > mHeldGR)
+  {
+    if (hold)
+    {
+      hold->Hide(false);
+      hold->SetValueFromPlug(m);
+    }
+    mPeakHoldCount = 0;
+    mHeldGR = m;
+  }
+  else if (mPeakHoldCount > 2 * (mIntSampleRate / n))
+  {
+    mPeakHoldCount = 0;
+    if (hold)
+    {
+      hold->SetValueFromPlug(0.0);
+      hold->Hide(true);
+    }
+    mHeldGR = 0.0;
+  }
+  ++mPeakHoldCount;
+  GetEditor()->SetAllControlsDirty();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Editor control indices the block routine and the parameter-change handler
+// write to (Part 4.101 members, Part 4.103 positions). -1: no such control;
+// the effect skips it. The editor layout fills them in as it attaches the
+// controls (indices 1, 2, 21, 22, 23, 24, 25 of Part 4.103).
+struct EditorControlIndices
+{
+  int mInScopeIdx = -1;   // input waveform trace
+  int mOutScopeIdx = -1;  // output waveform trace
+  int mGRMeterIdx = -1;   // gain-reduction meter
+  int mGRPeakIdx = -1;    // gain-reduction peak hold
+  int mZoomInIdx = -1;    // Zoom In button
+  int mZoomOutIdx = -1;   // Zoom Out button
+  int mWaveOffIdx = -1;   // Wave off switch
+};

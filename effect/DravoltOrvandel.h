@@ -14,6 +14,7 @@
 #include "effect/EditorControlIndices.h"
 #include "effect/EffectAdapter.h"
 #include "effect/ParamSmoother.h"
+#include "effect/SidechainFilterPair.h"
 #include "platform/dspfilters/ButterHighPass.h"
 #include "platform/dspfilters/ButterLowPass.h"
 
@@ -160,6 +161,7 @@ private:
   bool mWaveOff = false;
   Dsp::ButterHighPass<1, 2> mSidechainHPFilter;
   Dsp::ButterLowPass<1, 2> mSidechainLPFilter;
+  SidechainFilterPair mSidechainFilters;  // the two above, run in one pass
 
   // ---- Buffers sized in Reset (no allocation per block)
   int mPreparedFrames = 0;

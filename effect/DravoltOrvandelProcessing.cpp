@@ -131,8 +131,7 @@ void DravoltOrvandel::Reset()
     d->Reset(mIntSampleRate, -12.0);  // RMS, maximum -60 dB, output 0
   }
 
-  mSidechainHPFilter.reset();
-  mSidechainLPFilter.reset();
+  mSidechainFilters.reset();
   DesignSidechainFilters(GetParam(kSidechainHP)->GetNormalized(), GetParam(kSidechainLP)->GetNormalized());
   SetDrive(GetParam(kAnalogSat)->GetNormalized());
 
@@ -150,6 +149,7 @@ void DravoltOrvandel::DesignSidechainFilters(double hpNormalized, double lpNorma
 {
   mSidechainHPFilter.setup(1, 1.0, CutoffFraction(hpNormalized, mIntSampleRate));
   mSidechainLPFilter.setup(1, 1.0, CutoffFraction(lpNormalized, mIntSampleRate));
+  mSidechainFilters.SetSections(mSidechainHPFilter.getStage(0), mSidechainLPFilter.getStage(0));
 }
 
 void DravoltOrvandel::SetDrive(double normalized)
@@ -181,11 +181,13 @@ void DravoltOrvandel::ApplySmoothed(int paramIdx, double s)
       break;
     case kSidechainHP:
       mSidechainHPFilter.setup(1, 1.0, CutoffFraction(s, mIntSampleRate));
+      mSidechainFilters.SetSections(mSidechainHPFilter.getStage(0), mSidechainLPFilter.getStage(0));
       PushToEditor(kSidechainHP, s);
       break;
     case kSidechainLP:
       // The control follows; the parameter keeps its value (Decision of issue 5).
       mSidechainLPFilter.setup(1, 1.0, CutoffFraction(s, mIntSampleRate));
+      mSidechainFilters.SetSections(mSidechainHPFilter.getStage(0), mSidechainLPFilter.getStage(0));
       PushToEditor(kSidechainLP, s);
       break;
     case kDryWet:
@@ -290,10 +292,10 @@ void DravoltOrvandel::ProcessSlice(double** inputs, double** outputs, int offset
   // 10. Input trace.
   FeedTrace(work, n, &mInScopePeak, &mInScopeCount, mIdx.mInScopeIdx);
 
-  // 11. Sidechain filters (non-finite samples never reach their state).
+  // 11. Sidechain filters, high-pass then low-pass (non-finite samples never
+  // reach their state).
   SanitiseSamples(sidechain, 2 * n, kMaxSidechainSample);
-  mSidechainHPFilter.process(n, sidechain);
-  mSidechainLPFilter.process(n, sidechain);
+  mSidechainFilters.process(n, sidechain);
 
   // 12. The selected model.
   AudioCompressor* model = GetModel(CurrentModel());

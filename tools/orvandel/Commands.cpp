@@ -8,6 +8,9 @@ const std::vector<Command>& AllCommands()
 {
   static const std::vector<Command> commands = {
     {"model", kModelUsage, RunModelCommand},
+    {"render", kRenderUsage, RunRenderCommand},
+    {"params", kParamsUsage, RunParamsCommand},
+    {"signal", kSignalUsage, RunSignalCommand},
   };
   return commands;
 }

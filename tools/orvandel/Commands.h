@@ -23,3 +23,11 @@ int RunOrvandel(const std::vector<std::string>& args, std::ostream& out, std::os
 // Implemented by ModelCommand.cpp.
 int RunModelCommand(const std::vector<std::string>& args, std::ostream& out);
 extern const char* const kModelUsage;
+
+// Implemented by RenderCommand.cpp, ParamsCommand.cpp and SignalCommand.cpp.
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const kRenderUsage;
+int RunParamsCommand(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const kParamsUsage;
+int RunSignalCommand(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const kSignalUsage;

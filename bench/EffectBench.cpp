@@ -1,0 +1,158 @@
+// Nanoseconds per stereo frame of the whole effect (DravoltOrvandel through
+// its headless adapter, 2-2): parameters at rest, internal sidechain with its
+// filters, gains, traces and meters around the selected model. Per model,
+// oversampling factor and block size (64, 512), with the editor attached and
+// without. The signal is the one of dsp_bench: noise and tones whose RMS
+// level steps between -30 and -6 dBFS every 250 ms, 48 kHz.
+#include "dsp/ScopedFlushToZero.h"
+#include "effect/DravoltOrvandel.h"
+#include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793238462643383279502884;
+constexpr int kRate = 48000;
+constexpr int kSegment = kRate / 4;
+constexpr int kSegments = 8;
+
+// Planar stereo test signal, the same on every run.
+const std::vector<std::vector<double>>& Signal()
+{
+  static const std::vector<std::vector<double>> signal = [] {
+    std::vector<std::vector<double>> s(2, std::vector<double>(kSegment * kSegments));
+    std::uint32_t seed = 12345u;
+    auto noise = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<double>(static_cast<std::int32_t>(seed)) / 2147483648.0;
+    };
+    for (int seg = 0; seg < kSegments; ++seg) {
+      const double targetRms = std::pow(10.0, (seg % 2 == 0 ? -30.0 : -6.0) / 20.0);
+      double sum = 0.0;
+      const int first = seg * kSegment;
+      for (int i = first; i < first + kSegment; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double tones = std::sin(2 * kPi * 110.0 * t) + 0.5 * std::sin(2 * kPi * 1250.0 * t);
+        s[0][i] = 0.5 * noise() + tones;
+        s[1][i] = 0.5 * noise() + 0.8 * tones + 0.3 * std::sin(2 * kPi * 5100.0 * t);
+        sum += s[0][i] * s[0][i] + s[1][i] * s[1][i];
+      }
+      const double scale = targetRms / std::sqrt(sum / (2 * kSegment));
+      for (int c = 0; c < 2; ++c)
+        for (int i = first; i < first + kSegment; ++i)
+          s[c][i] *= scale;
+    }
+    return s;
+  }();
+  return signal;
+}
+
+const char* const kModelNames[] = {"VCA", "FET", "OPTO", "EXP."};
+
+// Stands in for a layout control: bound to a parameter or not, draws nothing.
+class QuietControl : public IControl
+{
+public:
+  QuietControl(IPlugBase* plug, int paramIdx) : IControl(plug, IRECT(0, 0, 16, 16), paramIdx) {}
+  bool Draw(IGraphics*) override { return true; }
+};
+
+std::unique_ptr<DravoltOrvandel> MakeEffect(int model, int oversampling, int block, bool editor)
+{
+  auto plug = std::make_unique<DravoltOrvandel>();
+  plug->PrepareToPlay(kRate, block);
+  plug->SetChannelConfiguration(2, 2);
+  auto set = [&](int idx, double v) {
+    plug->GetParam(idx)->Set(v);
+    plug->OnParamChange(idx);
+  };
+  set(kModel, model);
+  set(kOversampling, oversampling);
+  set(kThreshold, -24.0);
+  set(kRatio, 11.0);
+  plug->GetParam(kAttack)->SetNormalized(std::sqrt(0.1));  // as dsp_bench: model position 0.1
+  plug->GetParam(kRelease)->SetNormalized(std::sqrt(0.1));
+  set(kAttack, plug->GetParam(kAttack)->Value());
+  set(kRelease, plug->GetParam(kRelease)->Value());
+  plug->Reset();
+
+  IGraphics* g = plug->GetEditor();
+  if (!editor) {
+    // The framework owns the editor; a host build without one has none.
+    delete plug->mGraphics;
+    plug->mGraphics = nullptr;
+  } else if (g->NControls() < 26) {
+    // Until the editor layout is in: 25 controls where the layout puts them
+    // (traces at 1 and 2, meter and peak hold at 21 and 22), the others bound
+    // to parameters.
+    static const int kParams[] = {-1, -1, -1, 6, 7, 8, 10, 12, 16, 1, 3, 2, 0, 4, 14, 5, 15, 9, 11, 13, -1, -1, 17, 18, 19};
+    EditorControlIndices idx;
+    for (int k = 0; k < 25; ++k) {
+      const int at = g->AttachControl(new QuietControl(plug.get(), kParams[k]));
+      if (k == 0) idx.mInScopeIdx = at;
+      if (k == 1) idx.mOutScopeIdx = at;
+      if (k == 20) idx.mGRMeterIdx = at;
+      if (k == 21) idx.mGRPeakIdx = at;
+      if (k == 22) idx.mZoomInIdx = at;
+      if (k == 23) idx.mZoomOutIdx = at;
+      if (k == 24) idx.mWaveOffIdx = at;
+    }
+    plug->SetEditorControlIndices(idx);
+  }
+  return plug;
+}
+
+void BM_Effect(benchmark::State& state)
+{
+  const int model = static_cast<int>(state.range(0));
+  const int oversampling = static_cast<int>(state.range(1));
+  const int block = static_cast<int>(state.range(2));
+  const bool editor = state.range(3) != 0;
+  state.SetLabel(std::string(kModelNames[model]) + (editor ? " editor" : " no-editor"));
+  auto plug = MakeEffect(model, oversampling, block, editor);
+  const auto& signal = Signal();
+  const int total = static_cast<int>(signal[0].size());
+  std::vector<double> outL(block), outR(block);
+  double* out[2] = {outL.data(), outR.data()};
+  int position = 0;
+  double lowest = 1.0;
+  for (auto _ : state) {
+    if (position + block > total)
+      position = 0;
+    double* in[2] = {const_cast<double*>(signal[0].data()) + position,
+                     const_cast<double*>(signal[1].data()) + position};
+    plug->ProcessReplacing(in, out, block);
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::DoNotOptimize(outR.data());
+    lowest = std::min(lowest, plug->GetLastGainReduction());
+    position += block;
+  }
+  const double frames = static_cast<double>(state.iterations()) * block;
+  state.counters["ns_per_frame"] =
+    benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["min_gain_db"] = 20.0 * std::log10(lowest);
+}
+// oversampling: parameter index 0, 1, 2 = factor 1, 2, 4.
+BENCHMARK(BM_Effect)
+  ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {64, 512}, {0, 1}})
+  ->ArgNames({"model", "os", "block", "editor"});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

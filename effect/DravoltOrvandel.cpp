@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include ORV_EDITOR_HEADER
+#include "effect/EditorLayout.h"
 
 namespace
 {
@@ -41,15 +42,11 @@ int RoundedWithin(double v, int lo, int hi)
   return (int) std::lround(v);
 }
 
-// ---- Editor layout hook (Part 4.103).
-// The editor-layout issue replaces the body of this function with one call,
-//   BuildEditorLayout(graphics, plug, indices);   // effect/EditorLayout.h
-// which attaches the background, loads the other 14 images, attaches the 25
-// controls at the Part's positions and fills in the indices. Until then the
-// editor holds its background only and every index stays -1.
-void AttachEditorLayout(IGraphics* graphics, IPlugBase* /*plug*/, EditorControlIndices* /*indices*/)
+// ---- Editor layout hook: the background, the other 14 images and the 25
+// controls (effect/EditorLayout.h), with the indices filled in.
+void AttachEditorLayout(IGraphics* graphics, IPlugBase* plug, EditorControlIndices* indices)
 {
-  graphics->AttachBackground(100, "resources/img/bkg.png");
+  BuildEditorLayout(graphics, plug, indices);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@ const std::vector<Command>& AllCommands()
     {"render", kRenderUsage, RunRenderCommand},
     {"params", kParamsUsage, RunParamsCommand},
     {"signal", kSignalUsage, RunSignalCommand},
+    {"snapshot", kSnapshotUsage, RunSnapshotCommand},
   };
   return commands;
 }

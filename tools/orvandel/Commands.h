@@ -31,3 +31,7 @@ int RunParamsCommand(const std::vector<std::string>& args, std::ostream& out);
 extern const char* const kParamsUsage;
 int RunSignalCommand(const std::vector<std::string>& args, std::ostream& out);
 extern const char* const kSignalUsage;
+
+// Implemented by SnapshotCommand.cpp.
+int RunSnapshotCommand(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const kSnapshotUsage;

@@ -1,0 +1,96 @@
+// orvandel snapshot: the editor drawn off-screen into a PNG file, with the
+// given parameter values and, optionally, after a sample file went through
+// the effect so the meter and the traces show.
+#include "tools/orvandel/AudioFile.h"
+#include "tools/orvandel/Commands.h"
+#include "tools/orvandel/Options.h"
+#include "tools/orvandel/ParamSettings.h"
+#include "tools/orvandel/TemporaryOutput.h"
+#include "tools/orvandel/ToolError.h"
+
+#include "effect/DravoltOrvandel.h"
+#include "effect/EditorLayout.h"
+#include "graphics/IBitmapControl.h"
+#include "graphics/headless/IGraphicsHeadless.h"
+#include "platform/lice/lice.h"
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+const char* const kSnapshotUsage = "snapshot OUT.png [--set NAME=VALUE]... [--render IN]";
+
+namespace {
+
+constexpr int kBlock = 512;
+
+// Runs the file through the effect, as a mono or stereo main input.
+void RenderFile(DravoltOrvandel& plug, const std::string& path)
+{
+  const AudioFile audio = AudioFile::Read(path);
+  if (audio.channels != 1 && audio.channels != 2)
+    throw ToolError("input '" + path + "' has " + std::to_string(audio.channels) + " channels (1 or 2 supported)");
+  if (audio.sampleRate < 8000 || audio.sampleRate > 768000)
+    throw ToolError("input '" + path + "' has an unsupported sample rate of " + std::to_string(audio.sampleRate) +
+                    " Hz");
+  const int nCh = audio.channels;
+  if (!plug.SetChannelConfiguration(nCh, nCh))
+    throw ToolError("no channel configuration for " + std::to_string(nCh) + " channels");
+  plug.PrepareToPlay(audio.sampleRate, kBlock);
+
+  std::vector<std::vector<double>> in(nCh, std::vector<double>(kBlock)), out(nCh, std::vector<double>(kBlock));
+  std::vector<double*> inPtr(nCh), outPtr(nCh);
+  for (int c = 0; c < nCh; ++c)
+  {
+    inPtr[c] = in[c].data();
+    outPtr[c] = out[c].data();
+  }
+  for (long long first = 0; first < audio.frames; first += kBlock)
+  {
+    const int n = (int) std::min<long long>(kBlock, audio.frames - first);
+    for (int c = 0; c < nCh; ++c)
+      for (int i = 0; i < n; ++i) in[c][i] = audio.samples[(size_t) ((first + i) * nCh + c)];
+    plug.ProcessReplacing(inPtr.data(), outPtr.data(), n);
+  }
+}
+
+} // namespace
+
+int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& out)
+{
+  std::vector<std::string> args = arguments;
+  const std::vector<std::string> settings = TakeSetOptions(args);
+  const Options options(args, {"render"});
+  if (options.Positional().size() != 1)
+    throw ToolError(std::string("expected OUT.png; usage: orvandel ") + kSnapshotUsage);
+  const std::string outPath = options.Positional()[0];
+
+  auto plug = std::make_unique<DravoltOrvandel>();
+  plug->PrepareToPlay(48000.0, kBlock);
+  ApplySettings(*plug, settings);
+  if (options.Has("render")) RenderFile(*plug, options.Text("render", ""));
+  {
+    // As a host's changes do, the values reach the editor's controls.
+    WDL_MutexLock lock(plug->GetMutex());
+    plug->RefreshParamControls();
+  }
+
+  auto* g = dynamic_cast<IGraphicsHeadless*>(plug->GetEditor());
+  if (!g || g->NControls() != EditorLayout::kNControls)
+    throw ToolError("this build has no off-screen editor");
+  for (int i = 0; i < g->NControls(); ++i)
+  {
+    const auto* bitmap = dynamic_cast<const IBitmapControl*>(g->GetControl(i));
+    if (bitmap && !bitmap->mBitmap.mImage) throw ToolError("the editor's images are missing from this build");
+  }
+  IRECT all(0, 0, g->Width(), g->Height());
+  g->Draw(&all);
+
+  TemporaryOutput png(outPath);
+  close(png.ReleaseDescriptor());
+  if (!LICE_WritePNG(png.TemporaryPath().c_str(), g->GetDrawBitmap()))
+    throw ToolError("cannot write '" + outPath + "'");
+  png.Commit();
+  out << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
+  return 0;
+}

@@ -114,6 +114,7 @@ void DravoltOrvandel::Reset()
   const double rate = GetSampleRate();
   mIntSampleRate = (std::isfinite(rate) && rate >= 1.0) ? (int) std::min(rate, 1e7) : 44100;
   mInScopePeak = mOutScopePeak = 0.0;
+  mLastBlockSize = 0;  // the smoothing coefficient depends on the rate too
 
   // Buffers for the host's largest block (allocation happens here only).
   const int maxFrames = GetBlockSize() > 0 ? GetBlockSize() : kDefaultBlockSize;

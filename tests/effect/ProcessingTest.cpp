@@ -118,6 +118,15 @@ TEST(EffectSmoothing, CoefficientFollowsTheBlockSize)
   }
 }
 
+TEST(EffectSmoothing, CoefficientFollowsANewSampleRate)
+{
+  EffectHost host(kRate, 512);
+  host.Run(Constant(0.1, 512), 2);
+  host.plug->PrepareToPlay(96000.0, 512);
+  host.Run(Constant(0.1, 512), 2);
+  EXPECT_DOUBLE_EQ(host.plug->GetSmoother(kRatio).mCoef, DravoltOrvandel::SmoothingCoef(96000, 512));
+}
+
 TEST(EffectSmoothing, GlidesThenSnapsToTheTarget)
 {
   EffectHost host;

@@ -38,7 +38,7 @@ public:
     size_t n = numBytes > 0 ? (size_t) numBytes : 0;
     if (!mSizes.empty()) n = std::min(n, (size_t) mSizes[mNext++ % mSizes.size()]);
     n = std::min(n, mBytes.size() - mPos);
-    std::memcpy(buffer, mBytes.data() + mPos, n);
+    if (n > 0) std::memcpy(buffer, mBytes.data() + mPos, n);
     mPos += n;
     if (numBytesRead) *numBytesRead = (int32) n;
     return (n == 0 && mFailAtEnd) ? kResultFalse : kResultOk;
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int startPos = in.ConsumeIntegralInRange<int>(-8, 200);
     const std::vector<uint8_t> bytes = in.ConsumeRemainingBytes<uint8_t>();
     StateChunk chunk;
-    chunk.PutBytes(bytes.data(), (int) bytes.size());
+    if (!bytes.empty()) chunk.PutBytes(bytes.data(), (int) bytes.size());
     plug->UnserializeParams(&chunk, startPos);
   }
   CheckInvariants(plug);

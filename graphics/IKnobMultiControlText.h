@@ -4,7 +4,7 @@
 #include "graphics/IKnobMultiControl.h"
 #include "platform/wdl/wdlstring.h"
 
-enum TextPlacement
+enum TextPlacement : int
 {
   kTextBelow = 0,
   kTextAbove = 1,

@@ -61,7 +61,15 @@ CPluginFactory* MakeFactory()
   CopyString8(cls.sdkVersion, sizeof(cls.sdkVersion), "VST 3.5.2");
 
   CPluginFactory* factory = new CPluginFactory(info);
-  factory->registerClass(cls, CreateInstance);
+  try
+  {
+    factory->registerClass(cls, CreateInstance);
+  }
+  catch (...)
+  {
+    factory->release();
+    throw;
+  }
   return factory;
 }
 }  // namespace

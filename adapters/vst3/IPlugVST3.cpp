@@ -609,11 +609,10 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id)
 {
+  WDL_MutexLock lock(&mMutex);
   if (id == kBypassParamID) return mIsBypassed ? 1.0 : 0.0;
   IParam* param = HostParam(id);
-  if (!param) return 0.0;
-  WDL_MutexLock lock(&mMutex);
-  return param->GetNormalized();
+  return param ? param->GetNormalized() : 0.0;
 }
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)

@@ -1,6 +1,6 @@
-// Part 4.101: description, construction, parameter table, parameter-change
+// description, construction, parameter table, parameter-change
 // handler and state restore. The processing chain is in
-// DravoltOrvandelProcessing.cpp (Part 4.102).
+// DravoltOrvandelProcessing.cpp.
 #include "effect/DravoltOrvandel.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@
 
 namespace
 {
-// Attack and Release ranges per model (Part 4.101, Model change).
+// Attack and Release ranges per model (on a Model change).
 struct TimeRange
 {
   double def, min, max, step;
@@ -56,7 +56,7 @@ DravoltOrvandel::DravoltOrvandel(const IPlugInstanceInfo& info)
   : ORV_ADAPTER_CLASS(info, kNumParams, kChannelIO, kNumPresets, kEffectName, kProductName, kMfrName, kVersion,
                       kUniqueID, kMfrID, kLatency, false, false, false, kNumSidechainChannels)
 {
-  // Step 2: detectors as the Part constructs them (target 0 dB, maximum -60 dB);
+  // Step 2: detectors (target 0 dB, maximum -60 dB);
   // smoothers, models and filters by their own constructors.
   mAutoInputDetector.SetTargetDb(0.0);
   mAutoOutputDetector.SetTargetDb(0.0);

@@ -1,5 +1,5 @@
 #pragma once
-// The plug-in class (Parts 4.101, 4.102): description and parameter table,
+// The plug-in class: description and parameter table,
 // the four dynamics models, the Auto Input / Auto Output detectors, the
 // sidechain filters and smoothers, the parameter-change handler and the
 // processing chain of one block. It derives from its deliverable's adapter
@@ -60,7 +60,7 @@ enum CompressorModel
 class DravoltOrvandel : public ORV_ADAPTER_CLASS
 {
 public:
-  // ---- Description (Part 4.101)
+  // ---- Description
   static constexpr const char* kChannelIO = "1-1 2-1 3-1 2-2 3-2 4-2";
   static constexpr int kNumPresets = 1;
   static constexpr const char* kEffectName = "DravoltOrvandel";
@@ -89,12 +89,12 @@ public:
   int UnserializeState(const StateChunk* chunk, int startPos) override;
 
   // ---- Editor
-  // The indices the layout attached its controls at (Part 4.103); -1 skips.
+  // The indices the layout attached its controls at; -1 skips.
   void SetEditorControlIndices(const EditorControlIndices& indices) { mIdx = indices; }
   const EditorControlIndices& GetEditorControlIndices() const { return mIdx; }
   IGraphics* GetEditor() const;
 
-  // ---- Mappings (Part 4.102), for the chain and its tests
+  // ---- Mappings, for the chain and its tests
   // Trace value of a signed peak: 0.5 for silence, 24 dB per half.
   static double TraceValue(double peak);
   // Meter value of a gain factor: dB of reduction / 20.
@@ -140,7 +140,7 @@ private:
   IControl* ControlAt(int idx) const;
   void PushToEditor(int paramIdx, double normalized);
 
-  // ---- Members of Part 4.101, in its order
+  // ---- Members
   AutoGainDetector mAutoInputDetector;
   AutoGainDetector mAutoOutputDetector;
   ParamSmoother mSmoothers[kNumParams];
@@ -150,7 +150,7 @@ private:
   VCACompressor mVCACompressor;
   int mIntSampleRate = 44100;
   int mLastBlockSize = 0;
-  EditorControlIndices mIdx;  // mGRMeterIdx, mGRPeakIdx, mInScopeIdx, ... of the Part
+  EditorControlIndices mIdx;  // mGRMeterIdx, mGRPeakIdx, mInScopeIdx, ...
   int mInScopeCount = 0;
   int mOutScopeCount = 0;
   int mPeakHoldCount = 0;

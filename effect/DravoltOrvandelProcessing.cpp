@@ -1,4 +1,4 @@
-// Part 4.102: Reset and the processing chain of one block.
+// Reset and the processing chain of one block.
 #include "effect/DravoltOrvandel.h"
 
 #include <algorithm>
@@ -234,7 +234,7 @@ void DravoltOrvandel::ProcessSlice(double** inputs, double** outputs, int offset
     const double coef = SmoothingCoef(mIntSampleRate, n);
     for (ParamSmoother& s : mSmoothers) s.mCoef = coef;
   }
-  // 2. Smoothers, in the Part's order.
+  // 2. Smoothers in their fixed order.
   StepSmoothers();
 
   // Channel buffers; a mono main input is dual mono (Decision of issue 5).

@@ -1,8 +1,8 @@
 #pragma once
 // Editor control indices the block routine and the parameter-change handler
-// write to (Part 4.101 members, Part 4.103 positions). -1: no such control;
+// write to (members of the effect, positions in the layout). -1: no such control;
 // the effect skips it. The editor layout fills them in as it attaches the
-// controls (indices 1, 2, 21, 22, 23, 24, 25 of Part 4.103).
+// controls (indices 1, 2, 21, 22, 23, 24, 25 of the layout).
 struct EditorControlIndices
 {
   int mInScopeIdx = -1;   // input waveform trace

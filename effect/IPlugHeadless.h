@@ -11,7 +11,7 @@
 //  - a constructor (const IPlugInstanceInfo&, nParams, channelIOStr, nPresets,
 //    effectName, productName, mfrName, vendorVersion, uniqueID, mfrID,
 //    latency, doesMidi, hasStateChunks, isInstrument, nSidechainChannels),
-//    the description of Part 4.101 in its order.
+//    the effect's description in its order.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-// One-pole smoother of a parameter's normalized value, stepped once per block
-// (Part 4.102): the value moves towards the target by the coefficient each
-// block and snaps to it once within 1e-9.
+// One-pole smoother of a parameter's normalized value, stepped once per
+// block: the value moves towards the target by the coefficient each block
+// and snaps to it once within 1e-9.
 #include <cmath>
 
 struct ParamSmoother

@@ -1,4 +1,4 @@
-// Part 4.101: the parameter-change handler; model ranges, greying, zoom,
+// the parameter-change handler; model ranges, greying, zoom,
 // hiss, oversampling, Auto Output's maximum.
 #include "tests/effect/EffectTestSupport.h"
 
@@ -11,7 +11,7 @@ struct Ranges
   int model;
   double aDef, aMin, aMax, aStep, rDef, rMin, rMax, rStep;
 };
-// Part 4.101, Model change.
+// On a Model change.
 const Ranges kRanges[] = {
   { kModelVCA, 1, 1, 30, 0.1, 100, 50, 4000, 0.1 },
   { kModelFET, 0.02, 0.02, 0.8, 0.01, 50, 50, 1200, 0.1 },

@@ -1,4 +1,4 @@
-// Part 4.101: the description and the parameter table.
+// the description and the parameter table.
 #include "tests/effect/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ struct Row
   std::vector<const char*> texts;
 };
 
-// The table of Part 4.101, as constructed (before the first reset re-ranges
+// The table as constructed (before the first reset re-ranges
 // Attack and Release for the default model).
 const std::vector<Row> kTable = {
   { kThreshold, "Threshold", kParamTypeDouble, 0, -60, 0, 0.1, "dB", 1, {} },

@@ -1,4 +1,4 @@
-// Part 4.102: reset, smoothing, the chain's routing and gains, meters and
+// reset, smoothing, the chain's routing and gains, meters and
 // traces, channel configurations, in-place buffers, odd blocks.
 #include "tests/effect/EffectTestSupport.h"
 

@@ -1,4 +1,4 @@
-// Part 4.101 / 1.103: state round trips, and restoring re-ranges Attack and
+// state round trips, and restoring re-ranges Attack and
 // Release to the stored Model first (Decision of issue 5).
 #include "tests/effect/EffectTestSupport.h"
 

@@ -214,8 +214,10 @@ TEST_F(EditorFixture, ClicksOnTheEditor)
 
 TEST_F(EditorFixture, TypingAThresholdIntoItsText)
 {
-  DrawAll();  // fits the text rectangle to "0.0 dB"
+  // Before the first draw the text's rectangle is its place in the layout
+  // (drawing fits it to the text, which needs the platform's fonts).
   const IRECT text = Knob(kThresholdIdx)->mTextRect;
+  EXPECT_EQ(text, IRECT(170, 166, 298, 182));
   Click((text.L + text.R) / 2, (text.T + text.B) / 2);
   ASSERT_EQ(g->mTextEntryCalls.size(), 1u);
   EXPECT_EQ(g->mTextEntryCalls[0].initialText, "0.0");

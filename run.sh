@@ -21,3 +21,4 @@ for model in VCA FET OPTO EXP.; do
   # "config 2-2, 48000 Hz, N frames; input ...; output ...; largest gain reduction ..."
   printf '%-5s %s -> out/demo-%s.wav\n' "$model" "${line#*frames; }" "$name"
 done
+orv_log "VST 3 plug-in: build/native/dist/DravoltOrvandel.vst3 (copy the folder into ~/.vst3/)"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test:
-# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, native
-# under ThreadSanitizer, and the win64 and win32 programs under Wine.
+# native, native under AddressSanitizer + UndefinedBehaviorSanitizer (and the
+# VST 3 state fuzzer), native under ThreadSanitizer, and the win64 and win32
+# programs under Wine.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$ORV_ROOT"
 
 orv_install_native
+orv_apt_install "${ORV_TEST_PACKAGES[@]}"
 orv_configure native -DCMAKE_BUILD_TYPE=Release
 orv_build native
 orv_ctest native
@@ -14,6 +16,8 @@ orv_ctest native
 orv_configure native-asan -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON
 orv_build native-asan
 orv_ctest native-asan
+
+scripts/vst3-fuzz.sh 100000
 
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
 orv_build native-tsan

@@ -1,5 +1,6 @@
 #include "framework/IParam.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,10 +114,19 @@ double IParam::DBToAmp() const
 void IParam::FormatNumber(double value, char* out, int outSize) const
 {
   if (mNegateDisplay) value = -value;
-  if (mDisplayPrecision > 0)
-    std::snprintf(out, (size_t) outSize, "%.*f", mDisplayPrecision, value);
+  if (mDisplayPrecision > 0 && std::isfinite(value))
+  {
+    // Not printf: the decimal point must not follow the host's locale.
+    char buf[352];
+    const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof(buf) - 1, value, std::chars_format::fixed, mDisplayPrecision);
+    *r.ptr = 0;
+    std::snprintf(out, (size_t) outSize, "%s", buf);
+  }
   else
+  {
     std::snprintf(out, (size_t) outSize, "%d", TruncToInt(value));
+  }
 }
 
 void IParam::FormatValue(double value, bool isNormalized, char* out, int outSize, bool useDisplayTexts) const

@@ -28,6 +28,9 @@ orv_apt_install()
 ORV_NATIVE_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libsndfile1-dev pkg-config)
 
+# Only the tests need these: a real VST 3 host's scanner.
+ORV_TEST_PACKAGES=(ardour)
+
 orv_install_native() { orv_apt_install "${ORV_NATIVE_PACKAGES[@]}"; }
 
 orv_install_windows()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -187,4 +188,19 @@ TEST(IParam, LongTextsAreCut)
   EXPECT_EQ(std::string(p.GetName()), std::string(31, 'n'));
   EXPECT_EQ(std::string(p.GetGroup()).size(), 31u);
   EXPECT_EQ(std::string(p.GetDisplayText(0)).size(), 31u);
+}
+
+TEST(IParam, DecimalPointIgnoresTheLocale)
+{
+  // A host may switch the process to a locale with a decimal comma.
+  const char* names[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8" };
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  for (const char* n : names)
+    if (std::setlocale(LC_NUMERIC, n)) break;
+  IParam p;
+  p.InitDouble("Input", 0, -30, 15, 0.01, "dB");
+  EXPECT_EQ(Format(p, -18.755, false), "-18.75");  // binary -18.754999...
+  EXPECT_EQ(Format(p, 2.5, false), "2.50");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }

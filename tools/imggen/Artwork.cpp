@@ -44,10 +44,10 @@ void KnobCentre(Point p, int s, Point origin, float* x, float* y)
 }
 
 // A flat strip of frames stacked top to bottom.
-Canvas Strip(int w, int h, int frames, Canvas (*frame)(int, int, int, int), int arg = 0)
+Canvas Strip(int w, int h, int frames, Canvas (*frame)(int w, int h, int k))
 {
   Canvas strip(w, h * frames);
-  for (int k = 0; k < frames; ++k) strip.Paste(frame(w, h, k, arg), 0, k * h);
+  for (int k = 0; k < frames; ++k) strip.Paste(frame(w, h, k), 0, k * h);
   return strip;
 }
 
@@ -133,12 +133,12 @@ Canvas KnobFrame(int size, int frame, int frames, bool big)
   return c;
 }
 
-Canvas SmallKnobFrame(int w, int, int k, int)
+Canvas SmallKnobFrame(int w, int, int k)
 {
   return KnobFrame(w, k, kKnobFrames, false);
 }
 
-Canvas BigKnobFrame(int w, int, int k, int)
+Canvas BigKnobFrame(int w, int, int k)
 {
   return KnobFrame(w, k, kKnobFrames, true);
 }
@@ -179,7 +179,7 @@ Rgba SegmentColour(int i)
   return Mix(Rgb(255, 200, 72), Rgb(255, 78, 42), i / 19.0f);
 }
 
-Canvas MeterFrame(int w, int h, int k, int)
+Canvas MeterFrame(int w, int h, int k)
 {
   Canvas c(w, h);
   float cx, cy;
@@ -208,7 +208,7 @@ Canvas MeterFrame(int w, int h, int k, int)
   return c;
 }
 
-Canvas PeakFrame(int w, int h, int k, int)
+Canvas PeakFrame(int w, int h, int k)
 {
   Canvas c(w, h);
   if (k == 0) return c;

@@ -85,7 +85,7 @@ public:
   void OnParamChange(int paramIdx) override;
   void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
   // Reads the stored Model first and gives Attack and Release its ranges,
-  // then lets the base restore the block (Decision of issue 5).
+  // then lets the base restore the block.
   int UnserializeState(const StateChunk* chunk, int startPos) override;
 
   // ---- Editor

@@ -139,7 +139,7 @@ void DravoltOrvandel::Reset()
   for (int i = 0; i < kNumParams; ++i) OnParamChange(i);
 
   // Every smoothed value at its target, applied once: the first block runs
-  // at the parameters' values (Decision of issue 5).
+  // at the parameters' values.
   for (ParamSmoother& s : mSmoothers) s.Snap();
   static const int kSmoothed[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP,
                                    kSidechainLP, kDryWet, kAnalogSat, kInput, kOutput };
@@ -186,7 +186,7 @@ void DravoltOrvandel::ApplySmoothed(int paramIdx, double s)
       PushToEditor(kSidechainHP, s);
       break;
     case kSidechainLP:
-      // The control follows; the parameter keeps its value (Decision of issue 5).
+      // The control follows; the parameter keeps its value.
       mSidechainLPFilter.setup(1, 1.0, CutoffFraction(s, mIntSampleRate));
       mSidechainFilters.SetSections(mSidechainHPFilter.getStage(0), mSidechainLPFilter.getStage(0));
       PushToEditor(kSidechainLP, s);
@@ -237,7 +237,7 @@ void DravoltOrvandel::ProcessSlice(double** inputs, double** outputs, int offset
   // 2. Smoothers in their fixed order.
   StepSmoothers();
 
-  // Channel buffers; a mono main input is dual mono (Decision of issue 5).
+  // Channel buffers; a mono main input is dual mono.
   const double* silence = mSilence.data();
   auto in = [&](int k) -> const double* { return inputs[k] ? inputs[k] + offset : nullptr; };
   const double* inL = in(0) ? in(0) : silence;

@@ -1,5 +1,5 @@
 // state round trips, and restoring re-ranges Attack and
-// Release to the stored Model first (Decision of issue 5).
+// Release to the stored Model first.
 #include "tests/effect/EffectTestSupport.h"
 
 #include <gtest/gtest.h>

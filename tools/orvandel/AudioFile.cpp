@@ -44,3 +44,17 @@ void AudioFile::WriteFloatWav(TemporaryOutput& output) const
   if (written != frames || closed != 0)
     throw ToolError("cannot write '" + output.TemporaryPath() + "'");
 }
+
+AudioFile AudioFile::ReadChecked(const std::string& path, const char* role)
+{
+  constexpr int kMinRate = 8000;
+  constexpr int kMaxRate = 768000;
+  AudioFile audio = Read(path);
+  if (audio.channels != 1 && audio.channels != 2)
+    throw ToolError(std::string(role) + " '" + path + "' has " + std::to_string(audio.channels) +
+                    " channels (1 or 2 supported)");
+  if (audio.sampleRate < kMinRate || audio.sampleRate > kMaxRate)
+    throw ToolError(std::string(role) + " '" + path + "' has an unsupported sample rate of " +
+                    std::to_string(audio.sampleRate) + " Hz");
+  return audio;
+}

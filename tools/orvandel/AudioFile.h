@@ -11,6 +11,10 @@ public:
   // Any format libsndfile reads; integer formats come scaled to +-1.
   static AudioFile Read(const std::string& path);
 
+  // Read, refusing anything but mono or stereo at 8 kHz to 768 kHz; role
+  // ("input", "sidechain") names the file in the error.
+  static AudioFile ReadChecked(const std::string& path, const char* role);
+
   // Writes 32-bit float WAV into a temporary output (not yet committed).
   void WriteFloatWav(TemporaryOutput& output) const;
 

@@ -24,8 +24,6 @@ const char* const kModelUsage =
 namespace {
 
 constexpr double kDbToLog = 0.1151292546497;
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 768000;
 
 // A model with the ranges its attack and release positions map onto (ms).
 struct ModelKind
@@ -93,17 +91,6 @@ std::vector<double> ToStereo(const AudioFile& audio)
   return stereo;
 }
 
-AudioFile ReadChecked(const std::string& path, const char* role)
-{
-  AudioFile audio = AudioFile::Read(path);
-  if (audio.channels != 1 && audio.channels != 2)
-    throw ToolError(std::string(role) + " '" + path + "' has " + std::to_string(audio.channels) +
-                    " channels (1 or 2 supported)");
-  if (audio.sampleRate < kMinRate || audio.sampleRate > kMaxRate)
-    throw ToolError(std::string(role) + " '" + path + "' has an unsupported sample rate of " +
-                    std::to_string(audio.sampleRate) + " Hz");
-  return audio;
-}
 
 } // namespace
 
@@ -138,12 +125,12 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&)
     throw ToolError("--block needs a whole number of frames");
   const int blockFrames = static_cast<int>(block);
 
-  const AudioFile input = ReadChecked(inPath, "input");
+  const AudioFile input = AudioFile::ReadChecked(inPath, "input");
   std::vector<double> main = ToStereo(input);
   std::vector<double> external;
   if (options.Has("sidechain")) {
     const std::string path = options.Text("sidechain", "");
-    const AudioFile sidechain = ReadChecked(path, "sidechain");
+    const AudioFile sidechain = AudioFile::ReadChecked(path, "sidechain");
     if (sidechain.sampleRate != input.sampleRate)
       throw ToolError("sidechain '" + path + "' runs at " + std::to_string(sidechain.sampleRate) +
                       " Hz, the input at " + std::to_string(input.sampleRate) + " Hz");

@@ -17,20 +17,7 @@ const char* const kRenderUsage = "render IN OUT [--sidechain FILE] [--set NAME=V
 
 namespace {
 
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 768000;
 
-AudioFile ReadChecked(const std::string& path, const char* role)
-{
-  AudioFile audio = AudioFile::Read(path);
-  if (audio.channels != 1 && audio.channels != 2)
-    throw ToolError(std::string(role) + " '" + path + "' has " + std::to_string(audio.channels) +
-                    " channels (1 or 2 supported)");
-  if (audio.sampleRate < kMinRate || audio.sampleRate > kMaxRate)
-    throw ToolError(std::string(role) + " '" + path + "' has an unsupported sample rate of " +
-                    std::to_string(audio.sampleRate) + " Hz");
-  return audio;
-}
 
 // Planar channels of an interleaved file.
 std::vector<std::vector<double>> Planar(const AudioFile& audio)
@@ -88,12 +75,12 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   plug->PrepareToPlay(48000.0, block);
   ApplySettings(*plug, settings);
 
-  const AudioFile input = ReadChecked(inPath, "input");
+  const AudioFile input = AudioFile::ReadChecked(inPath, "input");
   std::vector<std::vector<double>> main = Planar(input);
   std::vector<std::vector<double>> key;
   if (options.Has("sidechain")) {
     const std::string path = options.Text("sidechain", "");
-    const AudioFile sidechain = ReadChecked(path, "sidechain");
+    const AudioFile sidechain = AudioFile::ReadChecked(path, "sidechain");
     if (sidechain.sampleRate != input.sampleRate)
       throw ToolError("sidechain '" + path + "' runs at " + std::to_string(sidechain.sampleRate) +
                       " Hz, the input at " + std::to_string(input.sampleRate) + " Hz");

@@ -27,12 +27,7 @@ constexpr int kBlock = 512;
 // Runs the file through the effect, as a mono or stereo main input.
 void RenderFile(DravoltOrvandel& plug, const std::string& path)
 {
-  const AudioFile audio = AudioFile::Read(path);
-  if (audio.channels != 1 && audio.channels != 2)
-    throw ToolError("input '" + path + "' has " + std::to_string(audio.channels) + " channels (1 or 2 supported)");
-  if (audio.sampleRate < 8000 || audio.sampleRate > 768000)
-    throw ToolError("input '" + path + "' has an unsupported sample rate of " + std::to_string(audio.sampleRate) +
-                    " Hz");
+  const AudioFile audio = AudioFile::ReadChecked(path, "input");
   const int nCh = audio.channels;
   if (!plug.SetChannelConfiguration(nCh, nCh))
     throw ToolError("no channel configuration for " + std::to_string(nCh) + " channels");

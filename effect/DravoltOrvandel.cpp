@@ -252,13 +252,9 @@ void DravoltOrvandel::OnParamChange(int paramIdx)
 
 int DravoltOrvandel::UnserializeState(const StateChunk* chunk, int startPos)
 {
-  if (!chunk) return -1;
   WDL_MutexLock lock(&mMutex);
-  const int n = NParams();
-  if (startPos < 0 || startPos > chunk->Size() || (chunk->Size() - startPos) / 8 < n) return -1;
-  const unsigned char* data = chunk->GetBytes() + startPos;
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(GetLE64(data + 8 * i))) return -1;
+  const unsigned char* data = CheckParamBlock(chunk, startPos);
+  if (!data) return -1;
 
   // The stored Model's ranges first, so the stored times are applied in them.
   SetModelRanges(RoundedWithin(GetLE64(data + 8 * kModel), 0, kNumModels - 1));

@@ -287,16 +287,22 @@ bool IPlugBase::SerializeParams(StateChunk* chunk)
 
 // The block is checked whole before anything changes: too short or holding a
 // non-finite value is refused with -1.
-int IPlugBase::UnserializeParams(const StateChunk* chunk, int startPos)
+const unsigned char* IPlugBase::CheckParamBlock(const StateChunk* chunk, int startPos) const
 {
-  if (!chunk) return -1;
-  WDL_MutexLock lock(&mMutex);
   const int n = NParams();
-  if (startPos < 0 || startPos > chunk->Size() || (chunk->Size() - startPos) / 8 < n) return -1;
-
+  if (!chunk || startPos < 0 || startPos > chunk->Size() || (chunk->Size() - startPos) / 8 < n) return nullptr;
   const unsigned char* data = chunk->GetBytes() + startPos;
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(GetLE64(data + 8 * i))) return -1;
+    if (!std::isfinite(GetLE64(data + 8 * i))) return nullptr;
+  return data;
+}
+
+int IPlugBase::UnserializeParams(const StateChunk* chunk, int startPos)
+{
+  WDL_MutexLock lock(&mMutex);
+  const int n = NParams();
+  const unsigned char* data = CheckParamBlock(chunk, startPos);
+  if (!data) return -1;
 
   for (int i = 0; i < n; ++i)
   {

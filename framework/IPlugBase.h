@@ -146,6 +146,9 @@ public:
   // ---- Presets and state
   bool SerializeParams(StateChunk* chunk);
   int UnserializeParams(const StateChunk* chunk, int startPos);
+  // The parameter block at startPos when it is whole and every value is
+  // finite; null otherwise.
+  const unsigned char* CheckParamBlock(const StateChunk* chunk, int startPos) const;
   void CreateDefaultPresets(const char* name, int count);
   void CreateUserPresetName(const WDL_PtrList<PresetSlot>* list, char* out, int outSize) const;
   bool RestorePreset(int idx);

@@ -58,3 +58,15 @@ AudioFile AudioFile::ReadChecked(const std::string& path, const char* role)
                     std::to_string(audio.sampleRate) + " Hz");
   return audio;
 }
+
+AudioFile AudioFile::ReadSidechain(const std::string& path, const AudioFile& input)
+{
+  AudioFile sidechain = ReadChecked(path, "sidechain");
+  if (sidechain.sampleRate != input.sampleRate)
+    throw ToolError("sidechain '" + path + "' runs at " + std::to_string(sidechain.sampleRate) +
+                    " Hz, the input at " + std::to_string(input.sampleRate) + " Hz");
+  if (sidechain.frames != input.frames)
+    throw ToolError("sidechain '" + path + "' has " + std::to_string(sidechain.frames) + " frames, the input " +
+                    std::to_string(input.frames));
+  return sidechain;
+}

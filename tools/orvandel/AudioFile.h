@@ -15,6 +15,9 @@ public:
   // ("input", "sidechain") names the file in the error.
   static AudioFile ReadChecked(const std::string& path, const char* role);
 
+  // A sidechain file, checked as above and against the input's rate and length.
+  static AudioFile ReadSidechain(const std::string& path, const AudioFile& input);
+
   // Writes 32-bit float WAV into a temporary output (not yet committed).
   void WriteFloatWav(TemporaryOutput& output) const;
 

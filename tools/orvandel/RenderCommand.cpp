@@ -80,13 +80,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   std::vector<std::vector<double>> key;
   if (options.Has("sidechain")) {
     const std::string path = options.Text("sidechain", "");
-    const AudioFile sidechain = AudioFile::ReadChecked(path, "sidechain");
-    if (sidechain.sampleRate != input.sampleRate)
-      throw ToolError("sidechain '" + path + "' runs at " + std::to_string(sidechain.sampleRate) +
-                      " Hz, the input at " + std::to_string(input.sampleRate) + " Hz");
-    if (sidechain.frames != input.frames)
-      throw ToolError("sidechain '" + path + "' has " + std::to_string(sidechain.frames) +
-                      " frames, the input " + std::to_string(input.frames));
+    const AudioFile sidechain = AudioFile::ReadSidechain(path, input);
     key = Planar(sidechain);
   }
 

@@ -6,8 +6,6 @@
 // level steps between -30 and -6 dBFS every 250 ms, 48 kHz.
 #include "dsp/ScopedFlushToZero.h"
 #include "effect/DravoltOrvandel.h"
-#include "graphics/IControl.h"
-#include "graphics/IGraphics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,14 +55,6 @@ const std::vector<std::vector<double>>& Signal()
 
 const char* const kModelNames[] = {"VCA", "FET", "OPTO", "EXP."};
 
-// Stands in for a layout control: bound to a parameter or not, draws nothing.
-class QuietControl : public IControl
-{
-public:
-  QuietControl(IPlugBase* plug, int paramIdx) : IControl(plug, IRECT(0, 0, 16, 16), paramIdx) {}
-  bool Draw(IGraphics*) override { return true; }
-};
-
 std::unique_ptr<DravoltOrvandel> MakeEffect(int model, int oversampling, int block, bool editor)
 {
   auto plug = std::make_unique<DravoltOrvandel>();
@@ -84,28 +74,10 @@ std::unique_ptr<DravoltOrvandel> MakeEffect(int model, int oversampling, int blo
   set(kRelease, plug->GetParam(kRelease)->Value());
   plug->Reset();
 
-  IGraphics* g = plug->GetEditor();
   if (!editor) {
     // The framework owns the editor; a host build without one has none.
     delete plug->mGraphics;
     plug->mGraphics = nullptr;
-  } else if (g->NControls() < 26) {
-    // Until the editor layout is in: 25 controls where the layout puts them
-    // (traces at 1 and 2, meter and peak hold at 21 and 22), the others bound
-    // to parameters.
-    static const int kParams[] = {-1, -1, -1, 6, 7, 8, 10, 12, 16, 1, 3, 2, 0, 4, 14, 5, 15, 9, 11, 13, -1, -1, 17, 18, 19};
-    EditorControlIndices idx;
-    for (int k = 0; k < 25; ++k) {
-      const int at = g->AttachControl(new QuietControl(plug.get(), kParams[k]));
-      if (k == 0) idx.mInScopeIdx = at;
-      if (k == 1) idx.mOutScopeIdx = at;
-      if (k == 20) idx.mGRMeterIdx = at;
-      if (k == 21) idx.mGRPeakIdx = at;
-      if (k == 22) idx.mZoomInIdx = at;
-      if (k == 23) idx.mZoomOutIdx = at;
-      if (k == 24) idx.mWaveOffIdx = at;
-    }
-    plug->SetEditorControlIndices(idx);
   }
   return plug;
 }

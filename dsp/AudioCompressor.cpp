@@ -82,26 +82,11 @@ void AudioCompressor::DesignFilters()
   mDownsampleFilter.setup(6, 1.0, cutoff, 9.0);
 }
 
-namespace {
-
-// Every input frame written factor times in a row.
-void HoldFrames(const double* in, double* out, int nFrames, int factor)
-{
-  for (int i = 0; i < nFrames; ++i)
-    for (int k = 0; k < factor; ++k) {
-      out[2 * (i * factor + k)] = in[2 * i];
-      out[2 * (i * factor + k) + 1] = in[2 * i + 1];
-    }
-}
-
-} // namespace
-
 void AudioCompressor::Upsample(const double* in, double* out, const double* sidechainIn, double* sidechainOut,
                                int nFrames)
 {
-  HoldFrames(in, out, nFrames, mOversampling);
-  HoldFrames(sidechainIn, sidechainOut, nFrames, mOversampling);
-  processPair(mUpsampleFilter, out, mSidechainUpsampleFilter, sidechainOut, mOversampling * nFrames);
+  processPairHeld(mUpsampleFilter, in, out, mSidechainUpsampleFilter, sidechainIn, sidechainOut, nFrames,
+                  mOversampling);
 }
 
 void AudioCompressor::Downsample(double* in, double* out, int nOversampledFrames)

@@ -63,7 +63,8 @@ inline FmaLane Sqrt(FmaLane a) { return FmaLane(_mm_sqrt_sd(a.v, a.v)); }
 inline FmaLane Abs(FmaLane a) { return FmaLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
 inline FmaLane SelectGreater(FmaLane a, FmaLane b, FmaLane x, FmaLane y)
 {
-  return FmaLane(_mm_blendv_pd(y.v, x.v, _mm_cmpgt_sd(a.v, b.v)));
+  // One compare instruction (_mm_cmpgt_sd adds a move to keep the upper lane).
+  return FmaLane(_mm_blendv_pd(y.v, x.v, _mm_cmp_sd(a.v, b.v, _CMP_GT_OQ)));
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 // feeding an attack/release follower of 1.41 x its square root. state holds
 // {mean square, envelope}; coefficients {rms rise, rms fall, attack, release}.
 // Writes the envelope of every frame.
-template <class Lane>
-void RunRmsDetector(const double* sidechain, int nFrames, double* envelopes, double state[2],
-                    const double coefficients[4])
+// With equal rise and fall the mean-square follower needs one candidate
+// (the same arithmetic as Follow's).
+template <class Lane, bool EqualRms>
+void RunRmsDetectorLoop(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                        const double coefficients[4])
 {
   const FollowerCoefficients<Lane> rms(coefficients[0], coefficients[1]);
   const FollowerCoefficients<Lane> env(coefficients[2], coefficients[3]);
@@ -19,12 +21,23 @@ void RunRmsDetector(const double* sidechain, int nFrames, double* envelopes, dou
   Lane level(state[0]), envelope(state[1]);
   for (int i = 0; i < nFrames; ++i) {
     const Lane sum = Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1);
-    level = Follow(level, Abs(sum * sum), rms);
+    const Lane square = Abs(sum * sum);
+    level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
     envelope = Follow(envelope, Abs(Sqrt(level) * scale), env);
     envelope.Store(envelopes + i);
   }
   state[0] = level.Value();
   state[1] = envelope.Value();
+}
+
+template <class Lane>
+void RunRmsDetector(const double* sidechain, int nFrames, double* envelopes, double state[2],
+                    const double coefficients[4])
+{
+  if (coefficients[0] == coefficients[1])
+    RunRmsDetectorLoop<Lane, true>(sidechain, nFrames, envelopes, state, coefficients);
+  else
+    RunRmsDetectorLoop<Lane, false>(sidechain, nFrames, envelopes, state, coefficients);
 }
 
 // The OPTO detector: fast and slow envelopes of |(sL + sR) / 2|. state holds

@@ -76,6 +76,32 @@ public:
     b.process(nFrames, framesB);
   }
 
+  // processPair on the zero-order hold of inA and inB: each of their nFrames
+  // frames repeated factor (1, 2 or 4) times, factor x nFrames frames written
+  // to outA and outB.
+  friend void processPairHeld(Cascade& a, const double* inA, double* outA, Cascade& b, const double* inB,
+                              double* outB, int nFrames, int factor)
+  {
+    if (nFrames <= 0)
+      return;
+    if constexpr (kStereoKernel) {
+      if (a.SameSections(b)) {
+        RunStereoCascadePairHeld(a.mStages, a.mNumStages, nFrames, factor, a.mState, inA, outA, b.mState, inB, outB);
+        a.Sanitise();
+        b.Sanitise();
+        return;
+      }
+    }
+    for (int i = 0; i < nFrames; ++i)
+      for (int j = 0; j < factor; ++j)
+        for (int c = 0; c < Channels; ++c) {
+          outA[(i * factor + j) * Channels + c] = inA[i * Channels + c];
+          outB[(i * factor + j) * Channels + c] = inB[i * Channels + c];
+        }
+    a.process(factor * nFrames, outA);
+    b.process(factor * nFrames, outB);
+  }
+
 protected:
   void setStages(const BiquadCoefficients* stages, int count)
   {

@@ -13,12 +13,17 @@ void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* 
 void RunStereoCascadePairAvx2(const BiquadCoefficients* stages, int numStages, int nFrames,
                               StereoSectionState* stateA, double* framesA, StereoSectionState* stateB,
                               double* framesB);
+void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                                  StereoSectionState* stateA, const double* inA, double* outA,
+                                  StereoSectionState* stateB, const double* inB, double* outB);
 #endif
 
 namespace {
 
+// nFrames frames of in, each held factor times, filtered into out (which
+// may be in when factor is 1).
 template <int N>
-void Run(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double* frames)
+void Run(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, int factor, const double* in, double* out)
 {
   StereoVector b0[N], b1[N], b2[N], a1[N], a2[N];
   StereoVector x1[N], x2[N], y1[N], y2[N];
@@ -34,17 +39,20 @@ void Run(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double
     y2[k] = StereoVector::Load(s[k].y2);
   }
   for (int i = 0; i < nFrames; ++i) {
-    StereoVector x = StereoVector::Load(frames + 2 * i);
-    for (int k = 0; k < N; ++k) {
-      // The feedback term of the previous output last: it is the recursion.
-      const StereoVector y = ((b0[k] * x + b1[k] * x1[k]) + (b2[k] * x2[k] - a2[k] * y2[k])) - a1[k] * y1[k];
-      x2[k] = x1[k];
-      x1[k] = x;
-      y2[k] = y1[k];
-      y1[k] = y;
-      x = y;
+    const StereoVector held = StereoVector::Load(in + 2 * i);
+    for (int j = 0; j < factor; ++j) {
+      StereoVector x = held;
+      for (int k = 0; k < N; ++k) {
+        // The feedback term of the previous output last: it is the recursion.
+        const StereoVector y = ((b0[k] * x + b1[k] * x1[k]) + (b2[k] * x2[k] - a2[k] * y2[k])) - a1[k] * y1[k];
+        x2[k] = x1[k];
+        x1[k] = x;
+        y2[k] = y1[k];
+        y1[k] = y;
+        x = y;
+      }
+      x.Store(out + 2 * (i * factor + j));
     }
-    x.Store(frames + 2 * i);
   }
   for (int k = 0; k < N; ++k) {
     x1[k].Store(s[k].x1);
@@ -54,17 +62,23 @@ void Run(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double
   }
 }
 
+void RunHeldPortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
+                     int factor, const double* in, double* out)
+{
+  switch (numStages) {
+    case 1: Run<1>(stages, state, nFrames, factor, in, out); break;
+    case 2: Run<2>(stages, state, nFrames, factor, in, out); break;
+    case 3: Run<3>(stages, state, nFrames, factor, in, out); break;
+    default: assert(!"1 to 3 sections"); break;
+  }
+}
+
 } // namespace
 
 void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
                               int nFrames, double* frames)
 {
-  switch (numStages) {
-    case 1: Run<1>(stages, state, nFrames, frames); break;
-    case 2: Run<2>(stages, state, nFrames, frames); break;
-    case 3: Run<3>(stages, state, nFrames, frames); break;
-    default: assert(!"1 to 3 sections"); break;
-  }
+  RunHeldPortable(stages, state, numStages, nFrames, 1, frames, frames);
 }
 
 bool StereoCascadeUsesAvx2()
@@ -100,6 +114,21 @@ void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int n
 #endif
   RunStereoCascadePortable(stages, stateA, numStages, nFrames, framesA);
   RunStereoCascadePortable(stages, stateB, numStages, nFrames, framesB);
+}
+
+void RunStereoCascadePairHeld(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                              StereoSectionState* stateA, const double* inA, double* outA,
+                              StereoSectionState* stateB, const double* inB, double* outB)
+{
+  assert(factor == 1 || factor == 2 || factor == 4);
+#if defined(ORV_CASCADE_AVX2)
+  if (StereoCascadeUsesAvx2()) {
+    RunStereoCascadePairHeldAvx2(stages, numStages, nFrames, factor, stateA, inA, outA, stateB, inB, outB);
+    return;
+  }
+#endif
+  RunHeldPortable(stages, stateA, numStages, nFrames, factor, inA, outA);
+  RunHeldPortable(stages, stateB, numStages, nFrames, factor, inB, outB);
 }
 
 } // namespace Dsp

@@ -25,6 +25,13 @@ void RunStereoCascade(const BiquadCoefficients* stages, StereoSectionState* stat
 void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int nFrames, StereoSectionState* stateA,
                           double* framesA, StereoSectionState* stateB, double* framesB);
 
+// RunStereoCascadePair on the zero-order hold of two streams: each of the
+// nFrames frames of inA and inB is repeated factor (1, 2 or 4) times, and the
+// factor x nFrames filtered frames are written to outA and outB.
+void RunStereoCascadePairHeld(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                              StereoSectionState* stateA, const double* inA, double* outA,
+                              StereoSectionState* stateB, const double* inB, double* outB);
+
 // The portable form alone.
 void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
                               int nFrames, double* frames);

@@ -12,6 +12,9 @@ void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* 
 void RunStereoCascadePairAvx2(const BiquadCoefficients* stages, int numStages, int nFrames,
                               StereoSectionState* stateA, double* framesA, StereoSectionState* stateB,
                               double* framesB);
+void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                                  StereoSectionState* stateA, const double* inA, double* outA,
+                                  StereoSectionState* stateB, const double* inB, double* outB);
 
 namespace {
 
@@ -52,6 +55,85 @@ void RunTwoLanes(const BiquadCoefficients* c, StereoSectionState* s, int nFrames
   }
 }
 
+// One section on two lanes: the arithmetic of RunTwoLanes.
+struct Section
+{
+  __m128d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+
+  Section(const BiquadCoefficients& c, const StereoSectionState& s)
+    : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), na1(_mm_set1_pd(-c.a1)),
+      na2(_mm_set1_pd(-c.a2)), x1(_mm_loadu_pd(s.x1)), x2(_mm_loadu_pd(s.x2)), y1(_mm_loadu_pd(s.y1)),
+      y2(_mm_loadu_pd(s.y2))
+  {
+  }
+  __m128d Step(__m128d x)
+  {
+    const __m128d rest = _mm_fmadd_pd(b0, x, _mm_fmadd_pd(b1, x1, _mm_fmadd_pd(b2, x2, _mm_mul_pd(na2, y2))));
+    const __m128d y = _mm_fmadd_pd(na1, y1, rest);
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+  void Save(StereoSectionState& s) const
+  {
+    _mm_storeu_pd(s.x1, x1);
+    _mm_storeu_pd(s.x2, x2);
+    _mm_storeu_pd(s.y1, y1);
+    _mm_storeu_pd(s.y2, y2);
+  }
+};
+
+__m256d Pack(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
+__m128d Low(__m256d v) { return _mm256_castpd256_pd128(v); }
+__m128d High(__m256d v) { return _mm256_extractf128_pd(v, 1); }
+
+// Three sections on two lanes, pipelined: each step runs the first section
+// on frame t and the second on frame t - 2 in four lanes, and the third on
+// frame t - 4 in two. Every section sees its own inputs in order, so the
+// samples are those of RunTwoLanes<3>. The lag of two steps keeps the
+// second section's input off the four-lane recursion. nFrames >= 4.
+void RunThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double* frames)
+{
+  Section s0(c[0], s[0]), s1(c[1], s[1]), s2(c[2], s[2]);
+  // Fill the pipeline: frames 0-3 through the first section, 0-1 through the second.
+  __m128d y0[4];
+  for (int i = 0; i < 4; ++i)
+    y0[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
+  const __m128d y1First = s1.Step(y0[0]), y1Second = s1.Step(y0[1]);
+
+  const __m256d b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
+  const __m256d na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
+  __m256d x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
+  // Outputs of the four-lane sections two steps and one step back.
+  __m256d back2 = Pack(y0[2], y1First), back1 = Pack(y0[3], y1Second);
+  for (int t = 4; t < nFrames; ++t) {
+    const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back2));
+    const __m128d x3 = High(back2);
+    const __m256d rest = _mm256_fmadd_pd(b0, x, _mm256_fmadd_pd(b1, x1, _mm256_fmadd_pd(b2, x2, _mm256_mul_pd(na2, y2))));
+    const __m256d y = _mm256_fmadd_pd(na1, y1, rest);
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    _mm_storeu_pd(frames + 2 * (t - 4), s2.Step(x3));
+    back2 = back1;
+    back1 = y;
+  }
+  s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
+  s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
+
+  // Drain: the second section's last two frames, the third section's last four.
+  const __m128d y1Last2 = s1.Step(Low(back2)), y1Last1 = s1.Step(Low(back1));
+  const __m128d tail[4] = {High(back2), High(back1), y1Last2, y1Last1};
+  for (int k = 0; k < 4; ++k)
+    _mm_storeu_pd(frames + 2 * (nFrames - 4 + k), s2.Step(tail[k]));
+  s0.Save(s[0]);
+  s1.Save(s[1]);
+  s2.Save(s[2]);
+}
+
 // Two stereo streams side by side in four lanes: A left, A right, B left, B right.
 __m256d Join(const double* a, const double* b) { return _mm256_set_m128d(_mm_loadu_pd(b), _mm_loadu_pd(a)); }
 void Split(__m256d v, double* a, double* b)
@@ -60,9 +142,11 @@ void Split(__m256d v, double* a, double* b)
   _mm_storeu_pd(b, _mm256_extractf128_pd(v, 1));
 }
 
-template <int N>
-void RunFourLanes(const BiquadCoefficients* c, int nFrames, StereoSectionState* sa, double* fa, StereoSectionState* sb,
-                  double* fb)
+// nFrames frames of inA and inB, each held Factor times, filtered into outA
+// and outB (which may be the inputs when Factor is 1).
+template <int N, int Factor>
+void RunFourLanes(const BiquadCoefficients* c, int nFrames, StereoSectionState* sa, const double* inA, double* outA,
+                  StereoSectionState* sb, const double* inB, double* outB)
 {
   __m256d b0[N], b1[N], b2[N], na1[N], na2[N], x1[N], x2[N], y1[N], y2[N];
   for (int k = 0; k < N; ++k) {
@@ -77,18 +161,21 @@ void RunFourLanes(const BiquadCoefficients* c, int nFrames, StereoSectionState* 
     y2[k] = Join(sa[k].y2, sb[k].y2);
   }
   for (int i = 0; i < nFrames; ++i) {
-    __m256d x = Join(fa + 2 * i, fb + 2 * i);
-    for (int k = 0; k < N; ++k) {
-      const __m256d rest =
-        _mm256_fmadd_pd(b0[k], x, _mm256_fmadd_pd(b1[k], x1[k], _mm256_fmadd_pd(b2[k], x2[k], _mm256_mul_pd(na2[k], y2[k]))));
-      const __m256d y = _mm256_fmadd_pd(na1[k], y1[k], rest);
-      x2[k] = x1[k];
-      x1[k] = x;
-      y2[k] = y1[k];
-      y1[k] = y;
-      x = y;
+    const __m256d held = Join(inA + 2 * i, inB + 2 * i);
+    for (int j = 0; j < Factor; ++j) {
+      __m256d x = held;
+      for (int k = 0; k < N; ++k) {
+        const __m256d rest = _mm256_fmadd_pd(
+          b0[k], x, _mm256_fmadd_pd(b1[k], x1[k], _mm256_fmadd_pd(b2[k], x2[k], _mm256_mul_pd(na2[k], y2[k]))));
+        const __m256d y = _mm256_fmadd_pd(na1[k], y1[k], rest);
+        x2[k] = x1[k];
+        x1[k] = x;
+        y2[k] = y1[k];
+        y1[k] = y;
+        x = y;
+      }
+      Split(x, outA + 2 * (i * Factor + j), outB + 2 * (i * Factor + j));
     }
-    Split(x, fa + 2 * i, fb + 2 * i);
   }
   for (int k = 0; k < N; ++k) {
     Split(x1[k], sa[k].x1, sb[k].x1);
@@ -106,7 +193,12 @@ void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* 
   switch (numStages) {
     case 1: RunTwoLanes<1>(stages, state, nFrames, frames); break;
     case 2: RunTwoLanes<2>(stages, state, nFrames, frames); break;
-    default: RunTwoLanes<3>(stages, state, nFrames, frames); break;
+    default:
+      if (nFrames >= 4)
+        RunThreeSectionsPipelined(stages, state, nFrames, frames);
+      else
+        RunTwoLanes<3>(stages, state, nFrames, frames);
+      break;
   }
 }
 
@@ -115,9 +207,35 @@ void RunStereoCascadePairAvx2(const BiquadCoefficients* stages, int numStages, i
                               double* framesB)
 {
   switch (numStages) {
-    case 1: RunFourLanes<1>(stages, nFrames, stateA, framesA, stateB, framesB); break;
-    case 2: RunFourLanes<2>(stages, nFrames, stateA, framesA, stateB, framesB); break;
-    default: RunFourLanes<3>(stages, nFrames, stateA, framesA, stateB, framesB); break;
+    case 1: RunFourLanes<1, 1>(stages, nFrames, stateA, framesA, framesA, stateB, framesB, framesB); break;
+    case 2: RunFourLanes<2, 1>(stages, nFrames, stateA, framesA, framesA, stateB, framesB, framesB); break;
+    default: RunFourLanes<3, 1>(stages, nFrames, stateA, framesA, framesA, stateB, framesB, framesB); break;
+  }
+}
+
+namespace {
+
+template <int N>
+void RunFourLanesHeld(const BiquadCoefficients* c, int nFrames, int factor, StereoSectionState* sa, const double* inA,
+                      double* outA, StereoSectionState* sb, const double* inB, double* outB)
+{
+  switch (factor) {
+    case 1: RunFourLanes<N, 1>(c, nFrames, sa, inA, outA, sb, inB, outB); break;
+    case 2: RunFourLanes<N, 2>(c, nFrames, sa, inA, outA, sb, inB, outB); break;
+    default: RunFourLanes<N, 4>(c, nFrames, sa, inA, outA, sb, inB, outB); break;
+  }
+}
+
+} // namespace
+
+void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                                  StereoSectionState* stateA, const double* inA, double* outA,
+                                  StereoSectionState* stateB, const double* inB, double* outB)
+{
+  switch (numStages) {
+    case 1: RunFourLanesHeld<1>(stages, nFrames, factor, stateA, inA, outA, stateB, inB, outB); break;
+    case 2: RunFourLanesHeld<2>(stages, nFrames, factor, stateA, inA, outA, stateB, inB, outB); break;
+    default: RunFourLanesHeld<3>(stages, nFrames, factor, stateA, inA, outA, stateB, inB, outB); break;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -219,6 +221,56 @@ TEST(Cascade, StereoKernelsMatchTheOneChannelPath)
     Dsp::RunStereoCascadePortable(&stereo.getStage(0), memory, 3, 500, portable.data());
     for (int i = 0; i < 500; ++i)
       ASSERT_EQ(portable[2 * i], l[i]) << i;
+  }
+}
+
+// The stereo kernel has a pipelined form for blocks of four frames or more,
+// filled and drained at each block's ends; any split of a signal into blocks
+// gives the same samples as one call.
+TEST(Cascade, StereoKernelGivesTheSameSamplesForAnyBlockSplit)
+{
+  const std::vector<double> input = Sine(600, 0.07, 0.6);
+  Dsp::ChebyIILowPass<6, 2> whole;
+  whole.setup(6, 1.0, 0.25, 9.0);
+  std::vector<double> expected = input;
+  whole.process(600, expected.data());
+  for (int block : {1, 2, 3, 4, 5, 7, 64, 599}) {
+    SCOPED_TRACE(block);
+    Dsp::ChebyIILowPass<6, 2> split;
+    split.setup(6, 1.0, 0.25, 9.0);
+    std::vector<double> s = input;
+    for (int done = 0; done < 600; done += block)
+      split.process(std::min(block, 600 - done), s.data() + 2 * done);
+    for (int i = 0; i < 1200; ++i)
+      ASSERT_EQ(s[i], expected[i]) << i;
+  }
+}
+
+// The held pair takes the zero-order hold of its inputs inside the kernel;
+// it gives the samples of holding first and filtering the held frames.
+TEST(Cascade, HeldPairMatchesHoldingThenFiltering)
+{
+  const std::vector<double> a = Sine(50, 0.05, 0.6), b = Sine(50, 0.13, 0.3);
+  for (int factor : {1, 2, 4}) {
+    SCOPED_TRACE(factor);
+    Dsp::ChebyIILowPass<6, 2> heldA, heldB, plainA, plainB;
+    for (auto* f : {&heldA, &heldB, &plainA, &plainB})
+      f->setup(6, 1.0, 0.45 / factor, 9.0);
+    std::vector<double> outA(2 * 50 * factor), outB(2 * 50 * factor), expectedA, expectedB;
+    for (int i = 0; i < 50 * factor; ++i)
+      for (int c = 0; c < 2; ++c) {
+        expectedA.push_back(a[2 * (i / factor) + c]);
+        expectedB.push_back(b[2 * (i / factor) + c]);
+      }
+    // Two calls: the state carries over.
+    processPairHeld(heldA, a.data(), outA.data(), heldB, b.data(), outB.data(), 20, factor);
+    processPairHeld(heldA, a.data() + 40, outA.data() + 40 * factor, heldB, b.data() + 40, outB.data() + 40 * factor,
+                    30, factor);
+    processPair(plainA, expectedA.data(), plainB, expectedB.data(), 50 * factor);
+    for (int i = 0; i < 100 * factor; ++i) {
+      ASSERT_EQ(outA[i], expectedA[i]) << i;
+      ASSERT_EQ(outB[i], expectedB[i]) << i;
+    }
   }
 }
 

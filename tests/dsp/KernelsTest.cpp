@@ -39,16 +39,19 @@ TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
 TEST(Kernels, DetectorsMatchTheirPortableForms)
 {
   const std::vector<double> sidechain = Noise(2 * 3000, 0.5, 3u);
-  const double rmsCoefficients[4] = {0.9997, 0.9997, 0.99, 0.9999};
   const double optoCoefficients[4] = {0.99, 0.999, 0.99, 0.99999};
   std::vector<double> fast(3000), portable(3000);
 
-  double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
-  RmsDetector(sidechain.data(), 3000, fast.data(), s1, rmsCoefficients);
-  RunRmsDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
-  for (int i = 0; i < 3000; ++i)
-    ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
-  EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);
+  // Equal rise and fall (the models' case) and unequal ones take different loops.
+  const double rmsCases[2][4] = {{0.9997, 0.9997, 0.99, 0.9999}, {0.99, 0.9999, 0.99, 0.9999}};
+  for (const auto& rmsCoefficients : rmsCases) {
+    double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
+    RmsDetector(sidechain.data(), 3000, fast.data(), s1, rmsCoefficients);
+    RunRmsDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
+    EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);
+  }
 
   double o1[2] = {0.0, 0.0}, o2[2] = {0.0, 0.0};
   OptoDetector(sidechain.data(), 3000, fast.data(), o1, optoCoefficients, 6.3);

@@ -1,5 +1,5 @@
 // orvandel model, run in-process on files written here.
-#include "tools/orvandel/Commands.h"
+#include "tests/tools/ToolTestFixture.h"
 
 #include "dsp/VCACompressor.h"
 #include "dsp/VintageOptoCompressor.h"
@@ -21,32 +21,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793238462643383279502884;
 
-struct Outcome
-{
-  int code;
-  std::string err;
-};
-
-struct Sound
-{
-  int rate = 0, channels = 0, format = 0;
-  std::vector<double> samples;
-};
-
-class OrvandelModel : public testing::Test
+class OrvandelModel : public ToolTestFixture
 {
 protected:
-  void SetUp() override
-  {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("orvandel-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-
   // A loud sine with a quieter passage, 16-bit PCM.
   std::string WriteInput(const std::string& name, int channels, int frames = 24000, int rate = 48000,
                          int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
@@ -55,46 +32,8 @@ protected:
     for (int i = 0; i < frames; ++i)
       for (int c = 0; c < channels; ++c)
         s[i * channels + c] = (i < frames / 2 ? 0.7 : 0.05) * std::sin(2 * kPi * (220.0 + 110 * c) * i / rate);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* f = sf_open(Path(name).c_str(), SFM_WRITE, &info);
-    EXPECT_NE(f, nullptr);
-    sf_writef_double(f, s.data(), frames);
-    sf_close(f);
-    return Path(name);
+    return WriteSound(name, s, channels, rate, format);
   }
-
-  static Sound Read(const std::string& path)
-  {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    Sound s;
-    if (!f)
-      return s;
-    s.rate = info.samplerate;
-    s.channels = info.channels;
-    s.format = info.format;
-    s.samples.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_double(f, s.samples.data(), info.frames);
-    sf_close(f);
-    return s;
-  }
-
-  static Outcome Orvandel(std::vector<std::string> args)
-  {
-    std::ostringstream out, err;
-    const int code = RunOrvandel(args, out, err);
-    return {code, err.str()};
-  }
-
-  size_t FileCount() const
-  {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-  }
-
-  fs::path dir;
 };
 
 // The tool gives the same samples as the model run directly with the

@@ -1,5 +1,5 @@
 // orvandel render, params and signal, run in-process on files written here.
-#include "tools/orvandel/Commands.h"
+#include "tests/tools/ToolTestFixture.h"
 
 #include "effect/DravoltOrvandel.h"
 
@@ -17,32 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome
-{
-  int code;
-  std::string out, err;
-};
-
-struct Sound
-{
-  int rate = 0, channels = 0;
-  std::vector<double> samples;
-};
-
-class OrvandelRender : public testing::Test
+class OrvandelRender : public ToolTestFixture
 {
 protected:
-  void SetUp() override
-  {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("orvandel-render-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-
   std::string Write(const std::string& name, int channels, int frames = 9600, int rate = 48000, double level = 0.5)
   {
     std::vector<double> s(static_cast<size_t>(frames) * channels);
@@ -50,45 +27,8 @@ protected:
       for (int c = 0; c < channels; ++c)
         s[i * channels + c] = level * std::sin(2 * 3.141592653589793 * (150.0 + 70 * c) * i / rate) *
                               (i % 4800 < 2400 ? 1.0 : 0.1);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* f = sf_open(Path(name).c_str(), SFM_WRITE, &info);
-    EXPECT_NE(f, nullptr);
-    sf_writef_double(f, s.data(), frames);
-    sf_close(f);
-    return Path(name);
+    return WriteSound(name, s, channels, rate);
   }
-
-  static Sound Read(const std::string& path)
-  {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    Sound s;
-    if (!f)
-      return s;
-    s.rate = info.samplerate;
-    s.channels = info.channels;
-    s.samples.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_double(f, s.samples.data(), info.frames);
-    sf_close(f);
-    return s;
-  }
-
-  static Outcome Orvandel(std::vector<std::string> args)
-  {
-    std::ostringstream out, err;
-    const int code = RunOrvandel(args, out, err);
-    return {code, out.str(), err.str()};
-  }
-
-  size_t FileCount() const
-  {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-  }
-
-  fs::path dir;
 };
 
 } // namespace

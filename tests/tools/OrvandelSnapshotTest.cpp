@@ -1,6 +1,6 @@
 // orvandel snapshot, run in-process: the editor drawn into a PNG file with
 // settings and after a render, and its failures leaving no file behind.
-#include "tools/orvandel/Commands.h"
+#include "tests/tools/ToolTestFixture.h"
 
 #include "platform/lice/lice.h"
 
@@ -20,20 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OrvandelSnapshot : public testing::Test
+class OrvandelSnapshot : public ToolTestFixture
 {
 protected:
-  void SetUp() override
-  {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("orvandel-snapshot-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-
   int Run(const std::vector<std::string>& args)
   {
     std::ostringstream out;
@@ -45,22 +34,13 @@ protected:
   std::string WriteBursts()
   {
     const int rate = 48000, frames = 2 * rate;
-    std::vector<float> s(frames * 2);
+    std::vector<double> s(frames * 2);
     for (int i = 0; i < frames; ++i)
       s[2 * i] = s[2 * i + 1] = (float) (0.9 * std::sin(2 * 3.141592653589793 * 110.0 * i / rate) *
                                           (i % 12000 < 6000 ? 1.0 : 0.05));
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* f = sf_open(Path("bursts.wav").c_str(), SFM_WRITE, &info);
-    EXPECT_NE(f, nullptr);
-    sf_writef_float(f, s.data(), frames);
-    sf_close(f);
-    return Path("bursts.wav");
+    return WriteSound("bursts.wav", s, 2, rate);
   }
 
-  fs::path dir;
   std::ostringstream err;
 };
 

@@ -7,6 +7,8 @@
 #include "dsp/ScopedFlushToZero.h"
 #include "effect/DravoltOrvandel.h"
 
+#include "bench/BenchSignal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,48 +19,25 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793238462643383279502884;
-constexpr int kRate = 48000;
-constexpr int kSegment = kRate / 4;
-constexpr int kSegments = 8;
-
-// Planar stereo test signal, the same on every run.
+// Planar channels of the shared test signal.
 const std::vector<std::vector<double>>& Signal()
 {
-  static const std::vector<std::vector<double>> signal = [] {
-    std::vector<std::vector<double>> s(2, std::vector<double>(kSegment * kSegments));
-    std::uint32_t seed = 12345u;
-    auto noise = [&seed] {
-      seed = seed * 1664525u + 1013904223u;
-      return static_cast<double>(static_cast<std::int32_t>(seed)) / 2147483648.0;
-    };
-    for (int seg = 0; seg < kSegments; ++seg) {
-      const double targetRms = std::pow(10.0, (seg % 2 == 0 ? -30.0 : -6.0) / 20.0);
-      double sum = 0.0;
-      const int first = seg * kSegment;
-      for (int i = first; i < first + kSegment; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double tones = std::sin(2 * kPi * 110.0 * t) + 0.5 * std::sin(2 * kPi * 1250.0 * t);
-        s[0][i] = 0.5 * noise() + tones;
-        s[1][i] = 0.5 * noise() + 0.8 * tones + 0.3 * std::sin(2 * kPi * 5100.0 * t);
-        sum += s[0][i] * s[0][i] + s[1][i] * s[1][i];
-      }
-      const double scale = targetRms / std::sqrt(sum / (2 * kSegment));
-      for (int c = 0; c < 2; ++c)
-        for (int i = first; i < first + kSegment; ++i)
-          s[c][i] *= scale;
+  static const std::vector<std::vector<double>> planar = [] {
+    const std::vector<double>& s = BenchSignal();
+    std::vector<std::vector<double>> p(2, std::vector<double>(s.size() / 2));
+    for (size_t i = 0; i < s.size() / 2; ++i) {
+      p[0][i] = s[2 * i];
+      p[1][i] = s[2 * i + 1];
     }
-    return s;
+    return p;
   }();
-  return signal;
+  return planar;
 }
-
-const char* const kModelNames[] = {"VCA", "FET", "OPTO", "EXP."};
 
 std::unique_ptr<DravoltOrvandel> MakeEffect(int model, int oversampling, int block, bool editor)
 {
   auto plug = std::make_unique<DravoltOrvandel>();
-  plug->PrepareToPlay(kRate, block);
+  plug->PrepareToPlay(kBenchRate, block);
   plug->SetChannelConfiguration(2, 2);
   auto set = [&](int idx, double v) {
     plug->GetParam(idx)->Set(v);
@@ -107,10 +86,7 @@ void BM_Effect(benchmark::State& state)
     lowest = std::min(lowest, plug->GetLastGainReduction());
     position += block;
   }
-  const double frames = static_cast<double>(state.iterations()) * block;
-  state.counters["ns_per_frame"] =
-    benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["min_gain_db"] = 20.0 * std::log10(lowest);
+  ReportPerFrame(state, block, lowest);
 }
 // oversampling: parameter index 0, 1, 2 = factor 1, 2, 4.
 BENCHMARK(BM_Effect)

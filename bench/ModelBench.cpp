@@ -8,6 +8,8 @@
 #include "dsp/VintageOptoCompressor.h"
 #include "dsp/expander.h"
 
+#include "bench/BenchSignal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,43 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793238462643383279502884;
-constexpr int kRate = 48000;
-constexpr int kSegment = kRate / 4; // 250 ms
-constexpr int kSegments = 8;
-
-// Interleaved stereo test signal, the same on every run.
-const std::vector<double>& Signal()
-{
-  static const std::vector<double> signal = [] {
-    std::vector<double> s(2 * kSegment * kSegments);
-    std::uint32_t seed = 12345u;
-    auto noise = [&seed] {
-      seed = seed * 1664525u + 1013904223u;
-      return static_cast<double>(static_cast<std::int32_t>(seed)) / 2147483648.0;
-    };
-    for (int seg = 0; seg < kSegments; ++seg) {
-      const double targetRms = std::pow(10.0, (seg % 2 == 0 ? -30.0 : -6.0) / 20.0);
-      double* p = s.data() + 2 * kSegment * seg;
-      double sum = 0.0;
-      for (int i = 0; i < kSegment; ++i) {
-        const double t = static_cast<double>(seg * kSegment + i) / kRate;
-        const double tones = std::sin(2 * kPi * 110.0 * t) + 0.5 * std::sin(2 * kPi * 1250.0 * t);
-        p[2 * i] = 0.5 * noise() + tones;
-        p[2 * i + 1] = 0.5 * noise() + 0.8 * tones + 0.3 * std::sin(2 * kPi * 5100.0 * t);
-        sum += p[2 * i] * p[2 * i] + p[2 * i + 1] * p[2 * i + 1];
-      }
-      const double scale = targetRms / std::sqrt(sum / (2 * kSegment));
-      for (int i = 0; i < 2 * kSegment; ++i)
-        p[i] *= scale;
-    }
-    return s;
-  }();
-  return signal;
-}
-
-const char* const kModelNames[] = {"VCA", "FET", "OPTO", "EXP."};
 
 std::unique_ptr<AudioCompressor> MakeModel(int model, int factor, int block)
 {
@@ -69,7 +34,7 @@ std::unique_ptr<AudioCompressor> MakeModel(int model, int factor, int block)
   saturator->SetDrive(std::exp(((99.0 / 199.0) * 36.0 - 36.0) * 0.1151292546497));
   saturator->SetHiss(true);
   m->SetMaxBlockSize(block);
-  m->SetSampleRate(kRate);
+  m->SetSampleRate(kBenchRate);
   m->SetOversampling(factor);
   m->SetAttack(0.1);
   m->SetRelease(0.1);
@@ -86,7 +51,7 @@ void BM_Model(benchmark::State& state)
   const int block = static_cast<int>(state.range(2));
   state.SetLabel(kModelNames[model]);
   std::unique_ptr<AudioCompressor> m = MakeModel(model, factor, block);
-  const std::vector<double>& signal = Signal();
+  const std::vector<double>& signal = BenchSignal();
   const int total = static_cast<int>(signal.size() / 2);
   std::vector<double> frames(2 * block), sidechain(2 * block);
   int position = 0;
@@ -103,10 +68,7 @@ void BM_Model(benchmark::State& state)
     lowest = std::min(lowest, m->GetGainReduction());
     position += block;
   }
-  const double frameCount = static_cast<double>(state.iterations()) * block;
-  state.counters["ns_per_frame"] =
-    benchmark::Counter(frameCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["min_gain_db"] = 20.0 * std::log10(lowest);
+  ReportPerFrame(state, block, lowest);
 }
 BENCHMARK(BM_Model)
   ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 4}, {64, 512}})

@@ -51,19 +51,10 @@ void IPlugHeadless::ProcessSlices(Sample** inputs, Sample** outputs, int nFrames
 {
   if (nFrames <= 0) return;
   WDL_MutexLock lock(&mMutex);
-  const int slice = GetBlockSize() > 0 ? GetBlockSize() : 1;
-  if (GetBlockSize() < 1) SetBlockSize(slice);
-  Sample* in[8] = {};
-  Sample* out[8] = {};
-  for (int done = 0; done < nFrames; done += slice)
-  {
-    const int n = nFrames - done < slice ? nFrames - done : slice;
-    for (int k = 0; k < mNConnectedIn && k < 8; ++k) in[k] = inputs && inputs[k] ? inputs[k] + done : nullptr;
-    for (int k = 0; k < mNConnectedOut && k < 8; ++k) out[k] = outputs && outputs[k] ? outputs[k] + done : nullptr;
-    BindInputBuffers(0, NInChannels(), in, n);
-    BindOutputBuffers(0, NOutChannels(), out);
-    ProcessBoundBuffers((Sample) 0, n);
-  }
+  if (GetBlockSize() < 1) SetBlockSize(1);
+  const HostChannels<Sample> in = {0, mNConnectedIn, inputs};
+  const HostChannels<Sample> out = {0, mNConnectedOut, outputs};
+  ProcessHostBlock(&in, 1, &out, 1, nFrames, false);
 }
 
 void IPlugHeadless::ProcessReplacing(double** inputs, double** outputs, int nFrames)

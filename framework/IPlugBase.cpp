@@ -123,6 +123,9 @@ IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const 
     mOutData.Get()[i] = nullptr;
     ch->mDest = mOutData.Get() + i;
   }
+  const int widest = nInputs > nOutputs ? nInputs : nOutputs;
+  mSlice64.Resize(widest);
+  mSlice32.Resize(widest);
 }
 
 IPlugBase::~IPlugBase()
@@ -575,6 +578,48 @@ void IPlugBase::ProcessBoundBuffers(float, int nFrames)
   if (nFrames <= 0) return;
   ProcessBlock(mInData.Get(), mOutData.Get(), nFrames);
   ConvertOutputsToFloat(nFrames);
+}
+
+template <class Sample>
+void IPlugBase::ProcessHostSlices(const HostChannels<Sample>* inputs, int nInputRuns,
+                                  const HostChannels<Sample>* outputs, int nOutputRuns, int nFrames, bool bypassed,
+                                  Sample** offsetBuffers)
+{
+  if (nFrames <= 0 || mBlockSize <= 0) return;
+  WDL_MutexLock lock(&mMutex);
+  const int width = mSlice64.GetSize();
+  // The run's buffers advanced by offset frames (null stays null).
+  auto Offset = [&](const HostChannels<Sample>& run, int offset) -> Sample** {
+    if (!run.mBuffers) return nullptr;
+    for (int k = 0; k < run.mCount && k < width; ++k)
+      offsetBuffers[k] = run.mBuffers[k] ? run.mBuffers[k] + offset : nullptr;
+    return offsetBuffers;
+  };
+  for (int done = 0; done < nFrames;)
+  {
+    const int n = nFrames - done < mBlockSize ? nFrames - done : mBlockSize;
+    for (int r = 0; inputs && r < nInputRuns; ++r)
+      BindInputBuffers(inputs[r].mFirst, inputs[r].mCount, Offset(inputs[r], done), n);
+    for (int r = 0; outputs && r < nOutputRuns; ++r)
+      BindOutputBuffers(outputs[r].mFirst, outputs[r].mCount, Offset(outputs[r], done));
+    if (bypassed)
+      PassInputsToOutputs(Sample(), n);
+    else
+      ProcessBoundBuffers(Sample(), n);
+    done += n;
+  }
+}
+
+void IPlugBase::ProcessHostBlock(const HostChannels<double>* inputs, int nInputRuns,
+                                 const HostChannels<double>* outputs, int nOutputRuns, int nFrames, bool bypassed)
+{
+  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice64.Get());
+}
+
+void IPlugBase::ProcessHostBlock(const HostChannels<float>* inputs, int nInputRuns,
+                                 const HostChannels<float>* outputs, int nOutputRuns, int nFrames, bool bypassed)
+{
+  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice32.Get());
 }
 
 void IPlugBase::ClearScratchBuffers()

@@ -65,6 +65,17 @@ constexpr int32_t MakeFourCC(char a, char b, char c, char d)
 // "v%d.%d.%d" of a version word 0xVVVVRRBB.
 void GetVersionStr(int version, char* out, int outSize);
 
+// The host's buffers for a run of channel records: mCount buffers for the
+// records from mFirst on. A null array or a null entry reads silence (inputs)
+// or lands in scratch memory (outputs).
+template <class Sample>
+struct HostChannels
+{
+  int mFirst = 0;
+  int mCount = 0;
+  Sample** mBuffers = nullptr;
+};
+
 struct PresetSlot
 {
   bool mInitialized = false;
@@ -170,6 +181,15 @@ public:
   void PassInputsToOutputs(float sampleType, int nFrames);
   void ProcessBoundBuffers(double sampleType, int nFrames);
   void ProcessBoundBuffers(float sampleType, int nFrames);
+  // The one place where a host block of any length is cut into pieces of at
+  // most the prepared block size: each piece binds the given runs of input
+  // and output channels at its offset, then passes the inputs through
+  // (bypassed) or runs the block routine. Channel connections are the
+  // caller's; the instance mutex is held for the whole block.
+  void ProcessHostBlock(const HostChannels<double>* inputs, int nInputRuns, const HostChannels<double>* outputs,
+                        int nOutputRuns, int nFrames, bool bypassed);
+  void ProcessHostBlock(const HostChannels<float>* inputs, int nInputRuns, const HostChannels<float>* outputs,
+                        int nOutputRuns, int nFrames, bool bypassed);
   void ClearScratchBuffers();
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
@@ -183,6 +203,14 @@ protected:
 
   void CopyInputsToOutputs(double** inputs, double** outputs, int nFrames);
   void ConvertOutputsToFloat(int nFrames);
+
+private:
+  template <class Sample>
+  void ProcessHostSlices(const HostChannels<Sample>* inputs, int nInputRuns, const HostChannels<Sample>* outputs,
+                         int nOutputRuns, int nFrames, bool bypassed, Sample** offsetBuffers);
+  // Host buffers advanced to a slice's offset, one per channel record.
+  WDL_TypedBuf<double*> mSlice64;
+  WDL_TypedBuf<float*> mSlice32;
 
 public:
   WDL_PtrList<ChannelIOPair> mChannelIO;

@@ -63,9 +63,6 @@ IPlugVST3::IPlugVST3(const IPlugInstanceInfo&, int nParams, const char* channelI
   ConnectInputChannels(0, NInChannels(), true);
   ConnectOutputChannels(0, NOutChannels(), true);
   CreateDelay();
-  const int nSlice = NInChannels() > NOutChannels() ? NInChannels() : NOutChannels();
-  mSlice32.Resize(nSlice);
-  mSlice64.Resize(nSlice);
 
   SetInputBusLabel(0, "Main Input");
   if (mSideChainChannels) SetInputBusLabel(1, "Aux Input");
@@ -455,44 +452,28 @@ void IPlugVST3::ConnectChannels(const ProcessData& data, int* nMain, int* nSidec
 }
 
 template <class Sample>
-void IPlugVST3::ProcessSlices(const ProcessData& data, WDL_TypedBuf<Sample*>& slice, int nMain, int nSidechain)
+void IPlugVST3::ProcessBuses(const ProcessData& data, int nMain, int nSidechain)
 {
-  const int mainWidth = NInChannels() - mSideChainChannels;
   auto buffersOf = [](const AudioBusBuffers& bus) -> Sample** {
     if constexpr (sizeof(Sample) == sizeof(double))
       return bus.channelBuffers64;
     else
       return bus.channelBuffers32;
   };
-  // The host buffers of one bus advanced by offset frames (null stays null).
-  auto SliceOf = [&slice](Sample** buffers, int count, int offset) -> Sample** {
-    Sample** out = slice.Get();
-    for (int k = 0; k < count && k < slice.GetSize(); ++k)
-    {
-      Sample* p = buffers ? buffers[k] : nullptr;
-      out[k] = p ? p + offset : nullptr;
-    }
-    return out;
-  };
-  for (int done = 0; done < data.numSamples;)
+  HostChannels<Sample> in[2];
+  int nIn = 0;
+  if (nMain > 0) in[nIn++] = {0, nMain, buffersOf(data.inputs[0])};
+  if (nSidechain > 0) in[nIn++] = {NInChannels() - mSideChainChannels, nSidechain, buffersOf(data.inputs[1])};
+  constexpr int kMaxOutputRuns = 4;  // the setup has one output bus
+  HostChannels<Sample> out[kMaxOutputRuns];
+  int start = 0, nOut = 0;
+  for (int32 i = 0; i < data.numOutputs && nOut < kMaxOutputRuns; ++i)
   {
-    const int n = data.numSamples - done < mBlockSize ? data.numSamples - done : mBlockSize;
-    if (nMain > 0) BindInputBuffers(0, nMain, SliceOf(buffersOf(data.inputs[0]), nMain, done), n);
-    if (nSidechain > 0)
-      BindInputBuffers(mainWidth, nSidechain, SliceOf(buffersOf(data.inputs[1]), nSidechain, done), n);
-    int start = 0;
-    for (int32 i = 0; i < data.numOutputs; ++i)
-    {
-      const int nch = data.outputs[i].numChannels;
-      BindOutputBuffers(start, nch, SliceOf(buffersOf(data.outputs[i]), nch, done));
-      start += nch;
-    }
-    if (mIsBypassed)
-      PassInputsToOutputs(Sample(), n);
-    else
-      ProcessBoundBuffers(Sample(), n);
-    done += n;
+    const int nch = data.outputs[i].numChannels;
+    out[nOut++] = {start, nch, buffersOf(data.outputs[i])};
+    start += nch;
   }
+  ProcessHostBlock(in, nIn, out, nOut, data.numSamples, mIsBypassed);
 }
 
 // Parameter changes apply whatever else the call carries. Audio runs only
@@ -512,9 +493,9 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData* data)
   int nMain = 0, nSidechain = 0;
   ConnectChannels(*data, &nMain, &nSidechain);
   if (mProcessSetup.symbolicSampleSize == kSample64)
-    ProcessSlices<double>(*data, mSlice64, nMain, nSidechain);
+    ProcessBuses<double>(*data, nMain, nSidechain);
   else
-    ProcessSlices<float>(*data, mSlice32, nMain, nSidechain);
+    ProcessBuses<float>(*data, nMain, nSidechain);
   return kResultOk;
 }
 

@@ -121,13 +121,9 @@ private:
   bool ProcessDataFits(const Steinberg::Vst::ProcessData& data) const;
   void ConnectChannels(const Steinberg::Vst::ProcessData& data, int* nMain, int* nSidechain);
   template <class Sample>
-  void ProcessSlices(const Steinberg::Vst::ProcessData& data, WDL_TypedBuf<Sample*>& slice, int nMain,
-                     int nSidechain);
+  void ProcessBuses(const Steinberg::Vst::ProcessData& data, int nMain, int nSidechain);
   void SilenceInput(int channel);
   IParam* HostParam(ParamID id) const;
 
   bool mIsPrepared = false;  // setupProcessing has succeeded
-  // Host buffer pointers advanced to the current slice (one per channel).
-  WDL_TypedBuf<float*> mSlice32;
-  WDL_TypedBuf<double*> mSlice64;
 };

@@ -225,3 +225,75 @@ TEST(ProcessingFrame, ConnectIsCutAtTheChannelCount)
   plug.ConnectInputChannels(-1, 2, false);
   EXPECT_TRUE(plug.IsInChannelConnected(0));
 }
+
+// A host block of any length is cut into prepared-size slices, each bound at
+// its offset, in both precisions and with the bypass pass-through; a second
+// run of input channels (a sidechain) is bound at the same offsets.
+TEST(ProcessingFrame, HostBlocksAreSlicedAtThePreparedSize)
+{
+  struct Case
+  {
+    int frames;
+    bool floats;
+    bool bypassed;
+  };
+  const Case cases[] = { { 20, false, false }, { 20, true, false }, { 8, false, false },
+                         { 3, true, false },   { 17, false, true }, { 17, true, true } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.frames << (c.floats ? " float" : " double") << (c.bypassed ? " bypassed" : ""));
+    ProbePlug plug;
+    plug.SetBlockSize(8);
+    plug.ConnectInputChannels(0, 4, true);
+    plug.ConnectOutputChannels(0, 2, true);
+    std::vector<double> in[4], out[2];
+    std::vector<float> fin[4], fout[2];
+    double* ins[4];
+    double* outs[2];
+    float* fins[4];
+    float* fouts[2];
+    for (int ch = 0; ch < 4; ++ch)
+    {
+      in[ch].resize(c.frames);
+      fin[ch].resize(c.frames);
+      for (int s = 0; s < c.frames; ++s) in[ch][s] = fin[ch][s] = (float) (ch * 100 + s);
+      ins[ch] = in[ch].data();
+      fins[ch] = fin[ch].data();
+    }
+    for (int ch = 0; ch < 2; ++ch)
+    {
+      out[ch].assign(c.frames, -1.0);
+      fout[ch].assign(c.frames, -1.0f);
+      outs[ch] = out[ch].data();
+      fouts[ch] = fout[ch].data();
+    }
+    if (c.floats)
+    {
+      const HostChannels<float> i[2] = { { 0, 2, fins }, { 2, 2, fins + 2 } };
+      const HostChannels<float> o = { 0, 2, fouts };
+      plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
+    }
+    else
+    {
+      const HostChannels<double> i[2] = { { 0, 2, ins }, { 2, 2, ins + 2 } };
+      const HostChannels<double> o = { 0, 2, outs };
+      plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
+    }
+    EXPECT_EQ(plug.mBlocks, c.bypassed ? 0 : (c.frames + 7) / 8);
+    if (!c.bypassed)
+    {
+      EXPECT_EQ(plug.mLastFrames, c.frames % 8 ? c.frames % 8 : 8);
+    }
+    for (int ch = 0; ch < 2; ++ch)
+      for (int s = 0; s < c.frames; ++s)
+      {
+        const double expected = c.bypassed ? ch * 100 + s : s * 0.5 + ch + 1.0 / 3.0;
+        const double got = c.floats ? fout[ch][s] : out[ch][s];
+        EXPECT_NEAR(got, expected, 1e-5) << "channel " << ch << " frame " << s;
+      }
+    if (!c.bypassed && !c.floats)
+    {
+      EXPECT_EQ(plug.mIn[3], ins[3] + (c.frames - 1) / 8 * 8);
+    }
+  }
+}

@@ -260,6 +260,22 @@ void IGraphics::OnMouseDrag(int x, int y, IMouseState* mouse)
   c->OnMouseDrag(x, y, dX, dY, mouse);
 }
 
+int IGraphics::FindParamUnderPoint(int x, int y)
+{
+  const int i = GetControlIdxAt(x, y, false);
+  IControl* c = i > 0 ? mControls.Get(i) : nullptr;
+  mClickedParam = c ? c->mParamIdx : -1;
+  mSwallowMouseUp = true;
+  return mClickedParam;
+}
+
+int IGraphics::TakeClickedParam()
+{
+  const int paramIdx = mClickedParam;
+  mClickedParam = -1;
+  return paramIdx;
+}
+
 bool IGraphics::OnMouseDblClick(int x, int y, IMouseState* mouse)
 {
   EndGesture();

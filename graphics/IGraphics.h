@@ -102,6 +102,13 @@ public:
   // True when a control handled the key.
   bool OnKeyDown(int x, int y, IKeyCode key);
   void OnMouseWheel(int x, int y, IMouseState* mouse, int notches);
+  // The automation shortcut (a click handed to the host instead of the
+  // controls): remembers and answers the parameter of the control under
+  // (x, y), -1 for the background, no control or a control without one. The
+  // press never reached the controls, so its release is swallowed.
+  int FindParamUnderPoint(int x, int y);
+  // The parameter the last shortcut click found, once; -1 after.
+  int TakeClickedParam();
 
   // ---- Value prompts
   // A popup list of the parameter's texts for enum and bool parameters with

@@ -53,7 +53,7 @@ CProcess* CreateRTASProcess()
 
 IPlugGroup::IPlugGroup()
 {
-  SetPlugModuleHandle(PlugInLibrary::GetModuleHandle());
+  SetPlugModuleHandle(PlugInLibrary::GetModule());
   DefineManufacturerNamesAndID("Dravolt\nDravolt\n", kMfrID);
   DefineProductNamesAndVersion("DravoltOrvandel\n", 1);
   AddGestalt(14);
@@ -88,9 +88,4 @@ void IPlugGroup::CreateEffectTypes()
     type->AddGestalt(5);
     AddEffectType(type);
   }
-}
-
-CEffectGroup* CreateProcessGroup()
-{
-  return new (std::nothrow) IPlugGroup;
 }

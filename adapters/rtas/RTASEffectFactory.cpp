@@ -1,5 +1,8 @@
 #include "adapters/rtas/RTASEffectFactory.h"
 
+#include <new>
+
+#include "adapters/rtas/IPlugGroup.h"
 #include "effect/CreateEffect.h"
 #include "effect/DravoltOrvandel.h"
 
@@ -13,4 +16,11 @@ IPlugRTAS* CreateRTASEffect()
   {
     return nullptr;
   }
+}
+
+// The library's group-creation hook, here so that the module's link takes
+// the group from the adapter library.
+CEffectGroup* CreateProcessGroup()
+{
+  return new (std::nothrow) IPlugGroup;
 }

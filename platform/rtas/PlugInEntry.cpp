@@ -19,7 +19,7 @@ std::string ModulePath()
 {
 #ifdef _WIN32
   char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA((HMODULE) PlugInLibrary::GetModuleHandle(), path, MAX_PATH);
+  const DWORD n = GetModuleFileNameA((HMODULE) PlugInLibrary::GetModule(), path, MAX_PATH);
   return (n > 0 && n < MAX_PATH) ? std::string(path, n) : std::string();
 #else
   Dl_info info {};
@@ -31,7 +31,7 @@ std::string ModulePath()
 #ifdef _WIN32
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-  if (reason == DLL_PROCESS_ATTACH) PlugInLibrary::SetModuleHandle((void*) instance);
+  if (reason == DLL_PROCESS_ATTACH) PlugInLibrary::SetModule((void*) instance);
   return TRUE;
 }
 #endif

@@ -68,12 +68,12 @@ CEffectGroup* PlugInLibrary::GetGroup()
   return gGroup;
 }
 
-void PlugInLibrary::SetModuleHandle(void* module)
+void PlugInLibrary::SetModule(void* module)
 {
   gModule = module;
 }
 
-void* PlugInLibrary::GetModuleHandle()
+void* PlugInLibrary::GetModule()
 {
   return gModule;
 }

@@ -26,7 +26,7 @@ public:
   static int32_t NewPlugIn();
   static CEffectGroup* GetGroup();
   // The module handle the library's DLL entry keeps (null elsewhere).
-  static void SetModuleHandle(void* module);
-  static void* GetModuleHandle();
+  static void SetModule(void* module);
+  static void* GetModule();
   static std::string ResourceFileName();
 };

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes, delivered in arbitrary read sizes, into
-// the controller's setState, and arbitrary blocks into UnserializeParams. One
+// the controller's setState, and arbitrary blocks into UnserializeParams
+// (and, when built in, the RTAS chunk reader). One
 // instance lives across all inputs; after each input every parameter must be
 // finite and inside its range, and every host value inside [0, 1].
 #include <fuzzer/FuzzedDataProvider.h>
@@ -78,10 +79,22 @@ void CheckInvariants(DravoltOrvandel* plug)
 }
 }  // namespace
 
+#ifdef ORV_FUZZ_RTAS_CHUNK
+void FuzzRTASChunk(IPlugBase* plug, FuzzedDataProvider& in);  // tests/hosts/rtas/ChunkFuzz.cpp
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   DravoltOrvandel* plug = Instance();
   FuzzedDataProvider in(data, size);
+#ifdef ORV_FUZZ_RTAS_CHUNK
+  if (in.ConsumeIntegralInRange<int>(0, 2) == 0)
+  {
+    FuzzRTASChunk(plug, in);
+    CheckInvariants(plug);
+    return 0;
+  }
+#endif
   if (in.ConsumeBool())
   {
     FuzzStream stream;

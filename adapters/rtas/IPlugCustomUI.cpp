@@ -60,6 +60,7 @@ bool IPlugCustomUI::Open(void* hostWindow, int16_t, int16_t)
   mParentWnd = (HWND) hostWindow;
   if (!mParentWnd) return false;
 
+  if (mEditorRect[2] == 0) GetRect(nullptr, nullptr, nullptr, nullptr);
   RECT client {};
   GetClientRect(mParentWnd, &client);
   const int cw = client.right - client.left, ch = client.bottom - client.top;

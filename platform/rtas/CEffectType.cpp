@@ -22,7 +22,17 @@ int CEffectType::StemChannels(int stemFormat)
 CProcess* CEffectType::HostCreateProcess(int sampleRate)
 {
   if (!mCreator) return nullptr;
-  CProcess* process = mCreator();
-  if (process) process->HostInitialize(StemChannels(mInputStem), StemChannels(mOutputStem), sampleRate);
-  return process;
+  CProcess* process = nullptr;
+  try
+  {
+    process = mCreator();
+    if (process) process->HostInitialize(StemChannels(mInputStem), StemChannels(mOutputStem), sampleRate);
+    return process;
+  }
+  catch (...)
+  {
+    // The library reports a failed insert to the host; nothing escapes.
+    delete process;
+    return nullptr;
+  }
 }

@@ -113,6 +113,7 @@ TEST_F(EditorTest, ChildWindowSitsAtTheBottomCentredAcrossTheHostWindow)
     GetWindowTextA(child, title, sizeof(title));
     EXPECT_STREQ(title, "IPlugCustomUI");
     EXPECT_EQ((HMODULE) GetWindowLongPtrA(child, GWLP_HINSTANCE), GetModuleHandleA("DravoltOrvandel.dll"));
+    EXPECT_EQ((HGDIOBJ) GetClassLongPtrA(child, GCLP_HBRBACKGROUND), GetStockObject(BLACK_BRUSH));
     p->SetPlugInPort(nullptr);
     EXPECT_FALSE(IsWindow(child));
   }

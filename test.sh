@@ -40,6 +40,8 @@ if orv_can_run_32bit; then
   orv_ctest win32 2
 else
   orv_log "win32 tests built but not run: this machine's kernel cannot execute 32-bit programs, so wine32 cannot start"
+  # The x86 RTAS module's exports and imports are checked without running it.
+  (cd "$ORV_BUILD/win32" && ctest -R '^rtas_module_exports$' --output-on-failure)
 fi
 orv_wine_stop
 trap - EXIT

@@ -230,3 +230,21 @@ TEST_F(AdapterTest, AudioSuiteRendersWholeFilesInSlices)
   EXPECT_EQ(pos + ppq + bar + cs + ce, 0.0);
   EXPECT_FALSE(running || loop);
 }
+
+TEST_F(AdapterTest, HostKeyMapIsReadBitByKeyCode)
+{
+  // Control 59, Command 55, Option 58: bit k % 8 of byte k / 8.
+  host.SetKey(kHostKeyControl, true);
+  host.SetKey(kHostKeyOption, true);
+  EXPECT_EQ(host.mKeyMap[7], (1 << 3) | (1 << 2));
+  const struct
+  {
+    int code;
+    bool down;
+  } cases[] = { { kHostKeyControl, true }, { kHostKeyOption, true }, { kHostKeyCommand, false }, { 0, false },
+                { 127, false }, { 128, false }, { -1, false } };
+  for (const auto& c : cases) EXPECT_EQ(DAEHost::IsKeyDown(c.code), c.down) << c.code;
+  host.SetKey(kHostKeyCommand, true);
+  EXPECT_TRUE(DAEHost::IsKeyDown(kHostKeyCommand));
+  EXPECT_EQ(host.mKeyMap[6], 1 << 7);
+}

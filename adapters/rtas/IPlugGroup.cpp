@@ -3,19 +3,18 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "adapters/common/EffectTypeIDs.h"
 #include "adapters/rtas/IPlugDigiView.h"
 #include "adapters/rtas/IPlugProcessRTAS.h"
+#include "adapters/rtas/RTASEffectFactory.h"
 #include "framework/ModuleHandle.h"
 #include "platform/rtas/CEffectTypeRTAS.h"
 #include "platform/rtas/PlugInLibrary.h"
 
 namespace
 {
-constexpr const char* kChannelIO = "1-1 2-1 3-1 2-2 3-2 4-2";
-constexpr OSType kPlugID = ('D' << 24) | ('v' << 16) | ('O' << 8) | 'r';
-constexpr OSType kMfrID = ('D' << 24) | ('v' << 16) | ('L' << 8) | 't';
 constexpr const char* kCategoryName = "Dynamics";
 }  // namespace
 
@@ -43,7 +42,7 @@ CProcess* CreateRTASProcess()
 {
   try
   {
-    return new (std::nothrow) IPlugProcessRTAS(kPlugID);
+    return new (std::nothrow) IPlugProcessRTAS(GetRTASEffectDescription().mUniqueID);
   }
   catch (...)
   {
@@ -54,8 +53,12 @@ CProcess* CreateRTASProcess()
 IPlugGroup::IPlugGroup()
 {
   SetPlugModuleHandle(PlugInLibrary::GetModule());
-  DefineManufacturerNamesAndID("Dravolt\nDravolt\n", kMfrID);
-  DefineProductNamesAndVersion("DravoltOrvandel\n", 1);
+  const RTASEffectDescription& d = GetRTASEffectDescription();
+  // Name lists: the forms of one name, longest first, each ending in a newline.
+  const std::string mfr = std::string(d.mMfrName) + "\n" + d.mMfrName + "\n";
+  const std::string product = std::string(d.mEffectName) + "\n";
+  DefineManufacturerNamesAndID(mfr.c_str(), d.mMfrID);
+  DefineProductNamesAndVersion(product.c_str(), 1);
   AddGestalt(14);
 }
 
@@ -67,9 +70,11 @@ void IPlugGroup::Initialize()
 
 void IPlugGroup::CreateEffectTypes()
 {
+  const RTASEffectDescription& d = GetRTASEffectDescription();
+  const std::string typeNames = std::string(d.mEffectName) + "\n";
   const int category = RTASEffectCategory(kCategoryName);
   int typeIdx = 0;
-  for (const char* token = kChannelIO; *token;)
+  for (const char* token = d.mChannelIO; *token;)
   {
     int nIn = 0, nOut = 0;
     const bool pair = std::sscanf(token, "%d-%d", &nIn, &nOut) == 2;
@@ -77,8 +82,8 @@ void IPlugGroup::CreateEffectTypes()
     token = space ? space + 1 : token + std::strlen(token);
     if (!pair || typeIdx >= kNumEffectTypeIDs) continue;
     if (nIn > 1) --nIn;  // the last input is the side-chain
-    auto* type = new CEffectTypeRTAS((OSType) kNativeTypeIDs[typeIdx++], kPlugID, category);
-    type->DefineTypeNames("DravoltOrvandel\n");
+    auto* type = new CEffectTypeRTAS((OSType) kNativeTypeIDs[typeIdx++], d.mUniqueID, category);
+    type->DefineTypeNames(typeNames.c_str());
     type->DefineSupportMask(6);
     type->DefineStemFormats(RTASStemFormat(nIn), RTASStemFormat(nOut), 0);
     type->AddGestalt(8);

@@ -18,6 +18,15 @@ IPlugRTAS* CreateRTASEffect()
   }
 }
 
+const RTASEffectDescription& GetRTASEffectDescription()
+{
+  static const RTASEffectDescription description = {
+    DravoltOrvandel::kChannelIO, DravoltOrvandel::kEffectName, DravoltOrvandel::kMfrName,
+    (uint32_t) DravoltOrvandel::kUniqueID, (uint32_t) DravoltOrvandel::kMfrID,
+  };
+  return description;
+}
+
 // The library's group-creation hook, here so that the module's link takes
 // the group from the adapter library.
 CEffectGroup* CreateProcessGroup()

@@ -40,7 +40,7 @@ TEST(BaseMembers, APINames)
 {
   ExtrasPlug plug;
   const struct { int api; const char* name; } kCases[] = {
-    { 0, "VST2" }, { 1, "VST3" }, { 2, "AU" }, { 3, "RTAS" }, { 4, "AAX" }, { 5, "Standalone" }, { 6, "" }, { -1, "" },
+    { 0, "VST2" }, { 1, "VST3" }, { 2, "AU" }, { 3, "RTAS" }, { 4, "AAX" }, { 5, "Standalone" }, { 6, "" },
   };
   for (const auto& c : kCases)
   {

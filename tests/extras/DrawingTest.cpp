@@ -1,4 +1,5 @@
 // The editor's further drawing, pixel access, made images and dispatch helpers.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

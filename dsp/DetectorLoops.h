@@ -65,23 +65,39 @@ void RunOptoDetector(const double* sidechain, int nFrames, double* drive, double
 // of the previous one (times the make-up), the detector follows the scaled
 // output (or the external sidechain), and g = 1 - tanh(2 (env depth)^2),
 // at least floor. state holds {envelope, gain}; returns the lowest gain.
+//
+// The loop runs as fast as its chain from one gain to the next, so that
+// chain is kept short: the detector input is |xL + xR| m times the gain,
+// with the first factor formed off the chain; with x = env depth (at most
+// sqrt(10), where the gain is far below any floor) and y = 4 x^2,
+// 1 - tanh(y / 2) = 2 / (e^y + 1), and e^y = scale (1 + r p) from
+// ReduceExp, whose rounding sum is formed from x directly.
 template <class Lane, bool External>
 double RunFetLoop(double* frames, const double* sidechain, int nFrames, double state[2], double attack,
                   double release, double depth, double makeup, double floor)
 {
+  using namespace FastTanhDetail;
   const FollowerCoefficients<Lane> coefficients(attack, release);
-  const Lane scale(depth), m(makeup), half(0.5), one(1.0), two(2.0), lowestGain(floor);
+  const Lane m(makeup), half(0.5), one(1.0), two(2.0), lowestGain(floor), magic(kRoundMagic);
+  // x, 4 x (exactly) and 4 x log2(e), each from env in one step.
+  const double xLimit = 3.1622776601683795;
+  const Lane scale(depth), scale4(4.0 * depth), scaleLog(4.0 * kLog2e * depth);
+  const Lane limit(xLimit), limit4(4.0 * xLimit), limitLog(4.0 * kLog2e * xLimit);
   Lane env(state[0]), gain(state[1]), lowest(1.0);
   for (int i = 0; i < nFrames; ++i) {
+    const Lane inL = Lane::Load(frames + 2 * i), inR = Lane::Load(frames + 2 * i + 1);
     const Lane g = gain * m;
-    const Lane left = Lane::Load(frames + 2 * i) * g;
-    const Lane right = Lane::Load(frames + 2 * i + 1) * g;
-    left.Store(frames + 2 * i);
-    right.Store(frames + 2 * i + 1);
-    const Lane d = External ? (Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1)) * half : left + right;
-    env = Follow(env, Abs(d), coefficients);
-    const Lane x = env * scale;
-    gain = Max(one - FastTanhLanes(two * (x * x)), lowestGain);
+    (inL * g).Store(frames + 2 * i);
+    (inR * g).Store(frames + 2 * i + 1);
+    if (External) {
+      const Lane d = (Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1)) * half;
+      env = Follow(env, Abs(d), coefficients);
+    } else {
+      env = FollowScaled(env, Abs(inL + inR) * m, gain, coefficients);
+    }
+    const Lane x = Min(env * scale, limit), x4 = Min(env * scale4, limit4), xLog = Min(env * scaleLog, limitLog);
+    const ExpParts<Lane> e = ReduceExp(x * x4, MulAdd(x, xLog, magic));
+    gain = Max(two / MulAdd(e.scale * e.r, e.p, e.scale + one), lowestGain);
     lowest = Min(lowest, gain);
   }
   state[0] = env.Value();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,6 +77,47 @@ TEST(Kernels, FetLoopMatchesItsPortableForm)
     EXPECT_NEAR(lowA, lowB, 1e-12);
     EXPECT_LT(lowA, 0.9);
     EXPECT_NEAR(s1[1], s2[1], 1e-12);
+  }
+}
+
+// The loop as its formula reads, with the library's tanh.
+double ReferenceFetLoop(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
+                        double attack, double release, double depth, double makeup, double floor)
+{
+  double env = state[0], gain = state[1], lowest = 1.0;
+  for (int i = 0; i < nFrames; ++i) {
+    frames[2 * i] *= gain * makeup;
+    frames[2 * i + 1] *= gain * makeup;
+    const double d = std::fabs(external ? (sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5
+                                        : frames[2 * i] + frames[2 * i + 1]);
+    const double c = d > env ? attack : release;
+    env = c * env + (1.0 - c) * d;
+    gain = std::max(1.0 - std::tanh(2.0 * (env * depth) * (env * depth)), floor);
+    lowest = std::min(lowest, gain);
+  }
+  state[0] = env;
+  state[1] = gain;
+  return lowest;
+}
+
+TEST(Kernels, FetLoopFollowsItsGainLaw)
+{
+  // {depth, input level}: light and deep compression, a gain at the floor
+  // (y beyond the limit of the exponential) and no compression at all.
+  const double cases[][2] = {{3.0, 0.6}, {30.0, 0.6}, {3000.0, 0.9}, {0.0, 0.6}};
+  for (const auto& c : cases) {
+    for (bool external : {false, true}) {
+      const std::vector<double> input = Noise(2 * 2000, c[1], 11u), sidechain = Noise(2 * 2000, c[1], 5u);
+      std::vector<double> a = input, b = input;
+      double s1[2] = {0.0, 1.0}, s2[2] = {0.0, 1.0};
+      const double lowA = FetLoop(a.data(), sidechain.data(), 2000, external, s1, 0.9, 0.999, c[0], 2.0, 0.0316228);
+      const double lowB = ReferenceFetLoop(b.data(), sidechain.data(), 2000, external, s2, 0.9, 0.999, c[0], 2.0, 0.0316228);
+      for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-12) << c[0] << " " << external << " " << i;
+      EXPECT_NEAR(lowA, lowB, 1e-13);
+      EXPECT_NEAR(s1[0], s2[0], 1e-12 * s2[0]);
+      EXPECT_NEAR(s1[1], s2[1], 1e-13);
+    }
   }
 }
 

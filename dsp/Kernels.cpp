@@ -1,6 +1,7 @@
 #include "dsp/Kernels.h"
 
 #include "dsp/DetectorLoops.h"
+#include "dsp/SaturatorLoop.h"
 #include "dsp/SanitiseLoop.h"
 
 #if defined(ORV_DSP_AVX2)
@@ -12,6 +13,7 @@ void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, doubl
 void SanitiseSamplesAvx2(double* samples, int count, double limit);
 double FetLoopAvx2(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
                    double attack, double release, double depth, double makeup, double floor);
+void SaturateAvx2(double* frames, int nFrames, SaturatorPass& pass);
 #endif
 
 bool KernelsUseAvx2()
@@ -67,4 +69,42 @@ double FetLoop(double* frames, const double* sidechain, int nFrames, bool extern
   return external
            ? RunFetLoop<ScalarLane, true>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor)
            : RunFetLoop<ScalarLane, false>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor);
+}
+
+namespace {
+
+template <bool Band, bool Asymmetric>
+void RunSaturatePortable(double* frames, int nFrames, SaturatorPass& pass, const SaturatorConstants& k)
+{
+  using Dsp::StereoVector;
+  using Kernel = FirstOrderFilter::Kernel;
+  if (pass.hiss)
+    RunSaturatorLoop<StereoVector, 2, StereoVector, Kernel, Band, Asymmetric, true>(
+      frames, nFrames, k, pass.lowPass, pass.highPass, pass.dcBlocker, pass.hissA, pass.hissB);
+  else
+    RunSaturatorLoop<StereoVector, 2, StereoVector, Kernel, Band, Asymmetric, false>(
+      frames, nFrames, k, pass.lowPass, pass.highPass, pass.dcBlocker, pass.hissA, pass.hissB);
+}
+
+} // namespace
+
+void SaturatePortable(double* frames, int nFrames, SaturatorPass& pass)
+{
+  const SaturatorConstants k{pass.drive, pass.invDrive, pass.asymmetry, pass.hissLevel * 1e-5};
+  const bool asymmetric = pass.asymmetry != 0.0;
+  if (pass.band)
+    asymmetric ? RunSaturatePortable<true, true>(frames, nFrames, pass, k)
+               : RunSaturatePortable<true, false>(frames, nFrames, pass, k);
+  else
+    asymmetric ? RunSaturatePortable<false, true>(frames, nFrames, pass, k)
+               : RunSaturatePortable<false, false>(frames, nFrames, pass, k);
+}
+
+void Saturate(double* frames, int nFrames, SaturatorPass& pass)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return SaturateAvx2(frames, nFrames, pass);
+#endif
+  SaturatePortable(frames, nFrames, pass);
 }

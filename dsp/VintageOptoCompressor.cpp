@@ -41,8 +41,7 @@ void VintageOptoCompressor::UpdateParameter(CompressorParamId id)
 
 void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int nFrames)
 {
-  AudioSaturator::MixBandPass(frames, nFrames);
-  AudioSaturator::Process(frames, nFrames, 0.01);
+  AudioSaturator::MixBandPassAndProcess(frames, nFrames, 0.01);
   mSidechainShelf.process(nFrames, sidechain);
   const double depth = mSensitivity * 200.0;
   // The ratio is fixed at 20 for the make-up gain.

@@ -121,6 +121,87 @@ TEST(Kernels, FetLoopFollowsItsGainLaw)
   }
 }
 
+// The saturation stage one step after the other, with the library's tanh
+// and the filters' own Process.
+void ReferenceSaturate(std::vector<double>& x, SaturatorPass pass, FirstOrderFilter lp, FirstOrderFilter hp,
+                       FirstOrderFilter dc)
+{
+  const int n = static_cast<int>(x.size() / 2);
+  if (pass.band) {
+    std::vector<double> band = x;
+    lp.Process(band.data(), n);
+    hp.Process(band.data(), n);
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] += band[i] * 0.5;
+  }
+  std::uint32_t a = pass.hissA, b = pass.hissB;
+  for (double& v : x) {
+    v = std::tanh((v * v * pass.drive * pass.asymmetry + v) * pass.drive) * pass.invDrive;
+    if (pass.hiss) {
+      v += pass.hissLevel * 1e-5 * static_cast<std::int32_t>(b);
+      a ^= b;
+      b += a;
+    }
+  }
+  dc.Process(x.data(), n);
+}
+
+TEST(Kernels, SaturatorFormsFollowTheStagesOneByOne)
+{
+  FirstOrderFilter lp, hp, dc;
+  lp.SetCoefficients(0.54, 0.0, 0.46);
+  hp.SetCoefficients(0.94, -0.94, 0.88);
+  dc.SetCoefficients(0.9993, -0.9993, 0.9987);
+  struct Case
+  {
+    bool band;
+    double asymmetry, drive;
+    bool hiss;
+  };
+  const Case cases[] = {{false, 0.0, 0.5, false}, {false, 0.0, 0.5, true}, {true, 0.01, 1.0, true},
+                        {true, 0.01, 0.0158, false}, {false, 0.01, 1.0, true}, {true, 0.0, 0.5, true}};
+  // Lengths around the chunks of 16 frames and the vectors of two frames.
+  for (int n : {1, 2, 3, 15, 16, 17, 33, 500}) {
+    const std::vector<double> input = Noise(2 * n, 1.5, 9u + n);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << n << " " << c.band << " " << c.asymmetry << " " << c.hiss);
+      SaturatorPass pass;
+      pass.drive = c.drive;
+      pass.invDrive = 1.0 / c.drive;
+      pass.asymmetry = c.asymmetry;
+      pass.band = c.band;
+      pass.hiss = c.hiss;
+      pass.hissA = 0x67452301u;
+      pass.hissB = 0xEFCDAB89u;
+      pass.hissLevel = 4.656612873077393e-10;
+      pass.lowPass = lp.Begin();
+      pass.highPass = hp.Begin();
+      pass.dcBlocker = dc.Begin();
+      std::vector<double> expected = input, fast = input, portable = input;
+      ReferenceSaturate(expected, pass, lp, hp, dc);
+      SaturatorPass fastPass = pass, portablePass = pass;
+      Saturate(fast.data(), n, fastPass);
+      SaturatePortable(portable.data(), n, portablePass);
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_NEAR(fast[i], expected[i], 1e-13) << i;
+        ASSERT_NEAR(portable[i], expected[i], 1e-13) << i;
+      }
+      for (const SaturatorPass* p : {&fastPass, &portablePass}) {
+        // Both went through the generator as often as the reference.
+        std::uint32_t a = pass.hissA, b = pass.hissB;
+        for (int i = 0; c.hiss && i < 2 * n; ++i) {
+          a ^= b;
+          b += a;
+        }
+        EXPECT_EQ(p->hissA, a);
+        EXPECT_EQ(p->hissB, b);
+        EXPECT_NEAR(p->dcBlocker.y1.Left(), expected[2 * n - 2], 1e-13);
+        EXPECT_NEAR(p->dcBlocker.y1.Right(), expected[2 * n - 1], 1e-13);
+      }
+    }
+  }
+}
+
 TEST(Kernels, SanitiseZeroesNonFiniteAndLimitsTheRest)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -29,6 +29,7 @@ inline Quad operator/(Quad a, Quad b) { return Quad(_mm256_div_pd(a.v, b.v)); }
 inline Quad Min(Quad a, Quad b) { return Quad(_mm256_min_pd(a.v, b.v)); }
 inline Quad Max(Quad a, Quad b) { return Quad(_mm256_max_pd(a.v, b.v)); }
 inline Quad KeepWhereLess(Quad a, Quad b, Quad x) { return Quad(_mm256_and_pd(_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ), x.v)); }
+inline Quad Sqrt(Quad a) { return Quad(_mm256_sqrt_pd(a.v)); }
 inline Quad Abs(Quad a) { return Quad(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)); }
 inline Quad MulAdd(Quad a, Quad b, Quad c) { return Quad(_mm256_fmadd_pd(a.v, b.v, c.v)); }
 inline Quad Pow2FromRounded(Quad rounded)
@@ -139,7 +140,7 @@ void SaturateAvx2(double* frames, int nFrames, SaturatorPass& pass)
 void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, double state[2],
                      const double coefficients[4])
 {
-  RunRmsDetector<FmaLane>(sidechain, nFrames, envelopes, state, coefficients);
+  RunRmsDetector<FmaLane, Quad, 4>(sidechain, nFrames, envelopes, state, coefficients);
 }
 
 void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],

@@ -11,33 +11,54 @@
 // Writes the envelope of every frame.
 // With equal rise and fall the mean-square follower needs one candidate
 // (the same arithmetic as Follow's).
-template <class Lane, bool EqualRms>
+//
+// Each follower is a recursion of its own, and the square roots between
+// them are not: chunk by chunk, the mean squares go into the output, the
+// square roots are taken Width at a time (Wide: Load, Store, *, Abs, Sqrt),
+// and the envelopes overwrite them. The processor overlaps one chunk's
+// envelope recursion with the next chunk's mean squares.
+constexpr int kDetectorChunk = 64;
+
+template <class Lane, class Wide, int Width, bool EqualRms>
 void RunRmsDetectorLoop(const double* sidechain, int nFrames, double* envelopes, double state[2],
                         const double coefficients[4])
 {
   const FollowerCoefficients<Lane> rms(coefficients[0], coefficients[1]);
   const FollowerCoefficients<Lane> env(coefficients[2], coefficients[3]);
-  const Lane scale(1.41);
+  const Wide scale(1.41);
   Lane level(state[0]), envelope(state[1]);
-  for (int i = 0; i < nFrames; ++i) {
-    const Lane sum = Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1);
-    const Lane square = Abs(sum * sum);
-    level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
-    envelope = Follow(envelope, Abs(Sqrt(level) * scale), env);
-    envelope.Store(envelopes + i);
+  for (int first = 0; first < nFrames; first += kDetectorChunk) {
+    const int m = nFrames - first < kDetectorChunk ? nFrames - first : kDetectorChunk;
+    const double* s = sidechain + 2 * first;
+    double* out = envelopes + first;
+    for (int i = 0; i < m; ++i) {
+      const Lane sum = Lane::Load(s + 2 * i) + Lane::Load(s + 2 * i + 1);
+      const Lane square = Abs(sum * sum);
+      level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
+      level.Store(out + i);
+    }
+    int i = 0;
+    for (; i + Width <= m; i += Width)
+      Abs(Sqrt(Wide::Load(out + i)) * scale).Store(out + i);
+    for (; i < m; ++i)
+      Abs(Sqrt(Lane::Load(out + i)) * Lane(1.41)).Store(out + i);
+    for (i = 0; i < m; ++i) {
+      envelope = Follow(envelope, Lane::Load(out + i), env);
+      envelope.Store(out + i);
+    }
   }
   state[0] = level.Value();
   state[1] = envelope.Value();
 }
 
-template <class Lane>
+template <class Lane, class Wide, int Width>
 void RunRmsDetector(const double* sidechain, int nFrames, double* envelopes, double state[2],
                     const double coefficients[4])
 {
   if (coefficients[0] == coefficients[1])
-    RunRmsDetectorLoop<Lane, true>(sidechain, nFrames, envelopes, state, coefficients);
+    RunRmsDetectorLoop<Lane, Wide, Width, true>(sidechain, nFrames, envelopes, state, coefficients);
   else
-    RunRmsDetectorLoop<Lane, false>(sidechain, nFrames, envelopes, state, coefficients);
+    RunRmsDetectorLoop<Lane, Wide, Width, false>(sidechain, nFrames, envelopes, state, coefficients);
 }
 
 // The OPTO detector: fast and slow envelopes of |(sL + sR) / 2|. state holds

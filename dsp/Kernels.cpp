@@ -33,7 +33,7 @@ void RmsDetector(const double* sidechain, int nFrames, double* envelopes, double
   if (KernelsUseAvx2())
     return RmsDetectorAvx2(sidechain, nFrames, envelopes, state, coefficients);
 #endif
-  RunRmsDetector<ScalarLane>(sidechain, nFrames, envelopes, state, coefficients);
+  RunRmsDetector<ScalarLane, Dsp::StereoVector, 2>(sidechain, nFrames, envelopes, state, coefficients);
 }
 
 void OptoDetector(const double* sidechain, int nFrames, double* drive, double state[2], const double coefficients[4],

@@ -37,6 +37,32 @@ TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
   }
 }
 
+// The VCA detector's two followers written out, frame by frame.
+TEST(Kernels, RmsDetectorFollowsItsFormula)
+{
+  const double c[4] = {0.9997, 0.9997, 0.99, 0.9999};
+  // Lengths around the detector's chunks of 64 frames and its vectors.
+  for (int n : {1, 3, 63, 64, 67, 1000}) {
+    const std::vector<double> sidechain = Noise(2 * n, 0.5, 3u + n);
+    std::vector<double> fast(n), portable(n);
+    double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
+    RmsDetector(sidechain.data(), n, fast.data(), s1, c);
+    RunRmsDetector<ScalarLane, Dsp::StereoVector, 2>(sidechain.data(), n, portable.data(), s2, c);
+    double level = 0.01, env = 0.02;
+    for (int i = 0; i < n; ++i) {
+      const double sum = sidechain[2 * i] + sidechain[2 * i + 1];
+      level = c[0] * level + (1.0 - c[0]) * sum * sum;
+      const double in = 1.41 * std::sqrt(level);
+      const double k = in > env ? c[2] : c[3];
+      env = k * env + (1.0 - k) * in;
+      ASSERT_NEAR(fast[i], env, 1e-12 * env) << n << " " << i;
+      ASSERT_NEAR(portable[i], env, 1e-12 * env) << n << " " << i;
+    }
+    EXPECT_NEAR(s1[0], level, 1e-12 * level);
+    EXPECT_NEAR(s2[1], env, 1e-12 * env);
+  }
+}
+
 TEST(Kernels, DetectorsMatchTheirPortableForms)
 {
   const std::vector<double> sidechain = Noise(2 * 3000, 0.5, 3u);
@@ -48,7 +74,7 @@ TEST(Kernels, DetectorsMatchTheirPortableForms)
   for (const auto& rmsCoefficients : rmsCases) {
     double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
     RmsDetector(sidechain.data(), 3000, fast.data(), s1, rmsCoefficients);
-    RunRmsDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
+    RunRmsDetector<ScalarLane, Dsp::StereoVector, 2>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
     for (int i = 0; i < 3000; ++i)
       ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
     EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);

@@ -88,11 +88,15 @@ void RunOptoDetector(const double* sidechain, int nFrames, double* drive, double
 // at least floor. state holds {envelope, gain}; returns the lowest gain.
 //
 // The loop runs as fast as its chain from one gain to the next, so that
-// chain is kept short: the detector input is |xL + xR| m times the gain,
-// with the first factor formed off the chain; with x = env depth (at most
-// sqrt(10), where the gain is far below any floor) and y = 4 x^2,
-// 1 - tanh(y / 2) = 2 / (e^y + 1), and e^y = scale (1 + r p) from
-// ReduceExp, whose rounding sum is formed from x directly.
+// chain is kept short:
+// - the detector input is |xL + xR| m times the gain, the first factor
+//   formed off the chain (FollowScaled);
+// - with x = env depth (at most sqrt(10), where the gain is far below any
+//   floor) and y = 4 x^2, 1 - tanh(y / 2) = 2 / (e^y + 1);
+// - e^y = 2^n e^r with n from x directly (it may be off by one next to a
+//   half-way point: r then stays within the polynomial's range), and
+//   r = y - n ln2 in two parts, r1 = y - n ln2hi for the polynomial and
+//   e^(-n ln2lo) = 1 - n ln2lo (to 1e-16) folded into 2^n off the chain.
 template <class Lane, bool External>
 double RunFetLoop(double* frames, const double* sidechain, int nFrames, double state[2], double attack,
                   double release, double depth, double makeup, double floor)
@@ -104,6 +108,7 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
   const double xLimit = 3.1622776601683795;
   const Lane scale(depth), scale4(4.0 * depth), scaleLog(4.0 * kLog2e * depth);
   const Lane limit(xLimit), limit4(4.0 * xLimit), limitLog(4.0 * kLog2e * xLimit);
+  const Lane ln2Hi(-kLn2Hi), ln2Lo(-kLn2Lo);
   Lane env(state[0]), gain(state[1]), lowest(1.0);
   for (int i = 0; i < nFrames; ++i) {
     const Lane inL = Lane::Load(frames + 2 * i), inR = Lane::Load(frames + 2 * i + 1);
@@ -117,8 +122,12 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
       env = FollowScaled(env, Abs(inL + inR) * m, gain, coefficients);
     }
     const Lane x = Min(env * scale, limit), x4 = Min(env * scale4, limit4), xLog = Min(env * scaleLog, limitLog);
-    const ExpParts<Lane> e = ReduceExp(x * x4, MulAdd(x, xLog, magic));
-    gain = Max(two / MulAdd(e.scale * e.r, e.p, e.scale + one), lowestGain);
+    const Lane rounded = MulAdd(x, xLog, magic);
+    const Lane n = rounded - magic;
+    const Lane r1 = MulAdd(n, ln2Hi, x * x4);
+    const Lane p2 = Pow2FromRounded(rounded);
+    const Lane scaled = MulAdd(p2, n * ln2Lo, p2); // 2^n e^(-n ln2lo)
+    gain = Max(two / MulAdd(scaled * r1, ExpPolynomial(r1), scaled + one), lowestGain);
     lowest = Min(lowest, gain);
   }
   state[0] = env.Value();

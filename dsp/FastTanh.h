@@ -39,10 +39,23 @@ constexpr double kC[12] = {1.0,
 
 } // namespace FastTanhDetail
 
+// (e^r - 1) / r for |r| <= ln2 / 2 (a little beyond is fine), by
+// Estrin's scheme: a short dependency chain for the feedback model.
+template <class V>
+inline V ExpPolynomial(V r)
+{
+  using namespace FastTanhDetail;
+  const V r2 = r * r;
+  const V r4 = r2 * r2;
+  const V p01 = MulAdd(V(kC[1]), r, V(kC[0])), p23 = MulAdd(V(kC[3]), r, V(kC[2]));
+  const V p45 = MulAdd(V(kC[5]), r, V(kC[4])), p67 = MulAdd(V(kC[7]), r, V(kC[6]));
+  const V p89 = MulAdd(V(kC[9]), r, V(kC[8])), p1011 = MulAdd(V(kC[11]), r, V(kC[10]));
+  const V lo = MulAdd(p23, r2, p01), mid = MulAdd(p67, r2, p45), hi = MulAdd(p1011, r2, p89);
+  return MulAdd(r4, MulAdd(r4, hi, mid), lo);
+}
+
 // e^y = scale (1 + r p) for 0 <= y <= 40, from y and rounded = y log2(e) +
-// kRoundMagic (or a value within a rounding of it, so n = round(y / ln2)
-// may be off by one near a half-way point; r then stays well inside the
-// polynomial's range).
+// kRoundMagic (n = round(y / ln2) in its low bits).
 template <class V>
 struct ExpParts
 {
@@ -55,15 +68,7 @@ inline ExpParts<V> ReduceExp(V y, V rounded)
   using namespace FastTanhDetail;
   const V n = rounded - V(kRoundMagic);
   const V r = MulAdd(n, V(-kLn2Lo), MulAdd(n, V(-kLn2Hi), y));
-  // (e^r - 1) / r by Estrin's scheme: a short dependency chain for the
-  // feedback model.
-  const V r2 = r * r;
-  const V r4 = r2 * r2;
-  const V p01 = MulAdd(V(kC[1]), r, V(kC[0])), p23 = MulAdd(V(kC[3]), r, V(kC[2]));
-  const V p45 = MulAdd(V(kC[5]), r, V(kC[4])), p67 = MulAdd(V(kC[7]), r, V(kC[6]));
-  const V p89 = MulAdd(V(kC[9]), r, V(kC[8])), p1011 = MulAdd(V(kC[11]), r, V(kC[10]));
-  const V lo = MulAdd(p23, r2, p01), mid = MulAdd(p67, r2, p45), hi = MulAdd(p1011, r2, p89);
-  return ExpParts<V>{Pow2FromRounded(rounded), r, MulAdd(r4, MulAdd(r4, hi, mid), lo)};
+  return ExpParts<V>{Pow2FromRounded(rounded), r, ExpPolynomial(r)};
 }
 
 template <class V>

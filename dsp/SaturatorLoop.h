@@ -66,9 +66,12 @@ void RunSaturatorLoop(double* frames, int nFrames, const SaturatorConstants& k, 
       }
     }
     if (Hiss) {
-      // One generator step per sample, in buffer order.
-      for (int i = 0; i < 2 * m; ++i) {
+      // One generator step per sample, in buffer order (a frame per turn).
+      for (int i = 0; i < 2 * m; i += 2) {
         hiss[i] = static_cast<std::int32_t>(b);
+        a ^= b;
+        b += a;
+        hiss[i + 1] = static_cast<std::int32_t>(b);
         a ^= b;
         b += a;
       }

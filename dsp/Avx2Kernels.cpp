@@ -5,6 +5,7 @@
 // only templates and its own types from the shared headers).
 #include "dsp/DetectorLoops.h"
 #include "dsp/FastTanh.h"
+#include "dsp/GainLoop.h"
 #include "dsp/Kernels.h"
 #include "dsp/SanitiseLoop.h"
 #include "dsp/SaturatorLoop.h"
@@ -40,6 +41,12 @@ inline Quad Pow2FromRounded(Quad rounded)
 inline Quad ScaledInt32(const std::int32_t* p, Quad scale)
 {
   return Quad(_mm256_mul_pd(scale.v, _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+}
+// Four frames, each by its own gain.
+inline void SpreadGains(Quad g, double* frames)
+{
+  _mm256_storeu_pd(frames, _mm256_mul_pd(_mm256_loadu_pd(frames), _mm256_permute4x64_pd(g.v, 0x50)));
+  _mm256_storeu_pd(frames + 4, _mm256_mul_pd(_mm256_loadu_pd(frames + 4), _mm256_permute4x64_pd(g.v, 0xFA)));
 }
 inline Quad WithSignOf(Quad x, Quad s) { return Quad(_mm256_or_pd(x.v, _mm256_and_pd(s.v, _mm256_set1_pd(-0.0)))); }
 
@@ -175,4 +182,23 @@ void TanhBlockAvx2(double* x, int count)
     for (int k = 0; k < count - i; ++k)
       x[i + k] = rest[k];
   }
+}
+
+double VcaGainsAvx2(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                    double floor, double makeup)
+{
+  const VcaGainLaw<Quad> law{Quad(threshold), Quad(inverseRatio), Quad(floor)};
+  return RunGainLoop<Quad, 4>(frames, envelopes, nFrames, makeup, law);
+}
+
+double ExpanderGainsAvx2(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                         double inverseRatio, double floor)
+{
+  const ExpanderGainLaw<Quad> law{Quad(threshold), Quad(ratio), Quad(inverseRatio), Quad(floor)};
+  return RunGainLoop<Quad, 4>(frames, envelopes, nFrames, 1.0, law);
+}
+
+double OptoGainsAvx2(double* frames, const double* drive, int nFrames, double floor, double makeup)
+{
+  return RunGainLoop<Quad, 4>(frames, drive, nFrames, makeup, OptoGainLaw<Quad>{Quad(floor)});
 }

@@ -1,6 +1,7 @@
 #include "dsp/Kernels.h"
 
 #include "dsp/DetectorLoops.h"
+#include "dsp/GainLoop.h"
 #include "dsp/SaturatorLoop.h"
 #include "dsp/SanitiseLoop.h"
 
@@ -14,6 +15,11 @@ void SanitiseSamplesAvx2(double* samples, int count, double limit);
 double FetLoopAvx2(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
                    double attack, double release, double depth, double makeup, double floor);
 void SaturateAvx2(double* frames, int nFrames, SaturatorPass& pass);
+double VcaGainsAvx2(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                    double floor, double makeup);
+double ExpanderGainsAvx2(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                         double inverseRatio, double floor);
+double OptoGainsAvx2(double* frames, const double* drive, int nFrames, double floor, double makeup);
 #endif
 
 bool KernelsUseAvx2()
@@ -107,4 +113,56 @@ void Saturate(double* frames, int nFrames, SaturatorPass& pass)
     return SaturateAvx2(frames, nFrames, pass);
 #endif
   SaturatePortable(frames, nFrames, pass);
+}
+
+double VcaGainsPortable(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                        double floor, double makeup)
+{
+  using Dsp::StereoVector;
+  const VcaGainLaw<StereoVector> law{StereoVector(threshold), StereoVector(inverseRatio), StereoVector(floor)};
+  return RunGainLoop<StereoVector, 2>(frames, envelopes, nFrames, makeup, law);
+}
+
+double ExpanderGainsPortable(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                             double inverseRatio, double floor)
+{
+  using Dsp::StereoVector;
+  const ExpanderGainLaw<StereoVector> law{StereoVector(threshold), StereoVector(ratio), StereoVector(inverseRatio),
+                                          StereoVector(floor)};
+  return RunGainLoop<StereoVector, 2>(frames, envelopes, nFrames, 1.0, law);
+}
+
+double OptoGainsPortable(double* frames, const double* drive, int nFrames, double floor, double makeup)
+{
+  using Dsp::StereoVector;
+  return RunGainLoop<StereoVector, 2>(frames, drive, nFrames, makeup, OptoGainLaw<StereoVector>{StereoVector(floor)});
+}
+
+double VcaGains(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                double floor, double makeup)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return VcaGainsAvx2(frames, envelopes, nFrames, threshold, inverseRatio, floor, makeup);
+#endif
+  return VcaGainsPortable(frames, envelopes, nFrames, threshold, inverseRatio, floor, makeup);
+}
+
+double ExpanderGains(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                     double inverseRatio, double floor)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return ExpanderGainsAvx2(frames, envelopes, nFrames, threshold, ratio, inverseRatio, floor);
+#endif
+  return ExpanderGainsPortable(frames, envelopes, nFrames, threshold, ratio, inverseRatio, floor);
+}
+
+double OptoGains(double* frames, const double* drive, int nFrames, double floor, double makeup)
+{
+#if defined(ORV_DSP_AVX2)
+  if (KernelsUseAvx2())
+    return OptoGainsAvx2(frames, drive, nFrames, floor, makeup);
+#endif
+  return OptoGainsPortable(frames, drive, nFrames, floor, makeup);
 }

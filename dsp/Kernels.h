@@ -40,3 +40,19 @@ void Saturate(double* frames, int nFrames, SaturatorPass& pass);
 
 // The portable form alone, as run on processors without AVX2.
 void SaturatePortable(double* frames, int nFrames, SaturatorPass& pass);
+
+// The feed-forward models' gain pass (GainLoop.h): each frame times its
+// gain (from the detector value of that frame) times makeup; returns the
+// lowest gain, 1 for no frames.
+double VcaGains(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                double floor, double makeup);
+double ExpanderGains(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                     double inverseRatio, double floor);
+double OptoGains(double* frames, const double* drive, int nFrames, double floor, double makeup);
+
+// The portable forms alone.
+double VcaGainsPortable(double* frames, const double* envelopes, int nFrames, double threshold, double inverseRatio,
+                        double floor, double makeup);
+double ExpanderGainsPortable(double* frames, const double* envelopes, int nFrames, double threshold, double ratio,
+                             double inverseRatio, double floor);
+double OptoGainsPortable(double* frames, const double* drive, int nFrames, double floor, double makeup);

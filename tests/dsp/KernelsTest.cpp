@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -223,6 +224,61 @@ TEST(Kernels, SaturatorFormsFollowTheStagesOneByOne)
         EXPECT_EQ(p->hissB, b);
         EXPECT_NEAR(p->dcBlocker.y1.Left(), expected[2 * n - 2], 1e-13);
         EXPECT_NEAR(p->dcBlocker.y1.Right(), expected[2 * n - 1], 1e-13);
+      }
+    }
+  }
+}
+
+// Each frame times its own gain from the laws written out; lengths around
+// the vectors of two and four frames.
+TEST(Kernels, GainPassesScaleEachFrameByItsGain)
+{
+  const double t = 0.2, r = 8.0, floor = 0.0316228, makeup = 1.7;
+  using Pass = std::function<double(double*, const double*, int)>;
+  struct Case
+  {
+    const char* name;
+    Pass fast, portable;
+    std::function<double(double)> law;
+    double makeup;
+  };
+  const Case cases[] = {
+    {"VCA", [&](double* f, const double* d, int n) { return VcaGains(f, d, n, t, 1.0 / r, floor, makeup); },
+     [&](double* f, const double* d, int n) { return VcaGainsPortable(f, d, n, t, 1.0 / r, floor, makeup); },
+     [&](double env) {
+       const double over = std::max(env - t, 0.0);
+       return std::max((over / r + t) / (t + over), floor);
+     },
+     makeup},
+    {"EXP.", [&](double* f, const double* d, int n) { return ExpanderGains(f, d, n, t, r, 1.0 / r, floor); },
+     [&](double* f, const double* d, int n) { return ExpanderGainsPortable(f, d, n, t, r, 1.0 / r, floor); },
+     [&](double env) {
+       const double under = std::max(t - env, 0.0);
+       return std::max((under / r + env) / (r * under + env), floor);
+     },
+     1.0},
+    {"OPTO", [&](double* f, const double* d, int n) { return OptoGains(f, d, n, floor, makeup); },
+     [&](double* f, const double* d, int n) { return OptoGainsPortable(f, d, n, floor, makeup); },
+     [&](double drive) { return std::max(1.0 - drive, floor); }, makeup},
+  };
+  for (int n : {0, 1, 2, 3, 4, 5, 7, 64, 501}) {
+    std::vector<double> detector = Noise(n, 0.5, 21u + n);
+    for (double& d : detector)
+      d = std::fabs(d); // envelopes and drives are not negative
+    const std::vector<double> input = Noise(2 * n, 0.8, 2u + n);
+    for (const Case& c : cases) {
+      for (const Pass* pass : {&c.fast, &c.portable}) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << n << (pass == &c.fast ? " dispatched" : " portable"));
+        std::vector<double> frames = input;
+        const double lowest = (*pass)(frames.data(), detector.data(), n);
+        double expectedLowest = 1.0;
+        for (int i = 0; i < n; ++i) {
+          const double g = c.law(detector[i]);
+          expectedLowest = std::min(expectedLowest, g);
+          ASSERT_NEAR(frames[2 * i], input[2 * i] * g * c.makeup, 1e-14) << i;
+          ASSERT_NEAR(frames[2 * i + 1], input[2 * i + 1] * g * c.makeup, 1e-14) << i;
+        }
+        EXPECT_NEAR(lowest, expectedLowest, 1e-15);
       }
     }
   }

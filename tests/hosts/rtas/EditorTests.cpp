@@ -114,6 +114,7 @@ TEST_F(EditorTest, ChildWindowSitsAtTheBottomCentredAcrossTheHostWindow)
     EXPECT_STREQ(title, "IPlugCustomUI");
     EXPECT_EQ((HMODULE) GetWindowLongPtrA(child, GWLP_HINSTANCE), GetModuleHandleA("DravoltOrvandel.dll"));
     EXPECT_EQ((HGDIOBJ) GetClassLongPtrA(child, GCLP_HBRBACKGROUND), GetStockObject(BLACK_BRUSH));
+    EXPECT_NE(FindWindowExA(child, nullptr, "IPlugWndClass", nullptr), nullptr) << "the editor window inside";
     p->SetPlugInPort(nullptr);
     EXPECT_FALSE(IsWindow(child));
   }

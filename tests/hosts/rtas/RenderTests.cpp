@@ -99,8 +99,8 @@ TEST_F(RenderTest, BlocksAboveTheQuantumAreRenderedInSlices)
 {
   host.mQuantum = 64;
   CEffectProcessRTAS* whole = Compressor(FourCC("EFN5"));
-  CEffectProcessRTAS* pieces = Compressor(FourCC("EFN5"));
-  ASSERT_TRUE(whole && pieces);
+  CEffectProcessRTAS* inQuanta = Compressor(FourCC("EFN5"));
+  ASSERT_TRUE(whole && inQuanta);
   const Channels in = { Sine(0.5f, 440.0, 1000), Sine(0.3f, 220.0, 1000) };
-  EXPECT_EQ(Render(whole, in, 2, 1000), Render(pieces, in, 2, 64));
+  EXPECT_EQ(Render(whole, in, 2, 1000), Render(inQuanta, in, 2, 64));
 }

@@ -83,7 +83,10 @@ public:
   // ---- IPlugBase operations
   void Reset() override;
   void OnParamChange(int paramIdx) override;
+  // One block of at most the prepared size (the framework slices larger ones).
   void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+  // Sizes the block buffers of the effect and its models with the framework's.
+  void SetBlockSize(int frames) override;
   // Reads the stored Model first and gives Attack and Release its ranges,
   // then lets the base restore the block.
   int UnserializeState(const StateChunk* chunk, int startPos) override;
@@ -127,14 +130,30 @@ private:
   // Attack and Release ranges of a model (OPTO: unchanged); true when they changed.
   bool SetModelRanges(int model);
 
-  // Processing steps
-  void ProcessSlice(double** inputs, double** outputs, int offset, int nFrames);
+  // Processing steps: the chain of one block
+  struct ChainChannels
+  {
+    const double* inL = nullptr;
+    const double* inR = nullptr;
+    const double* scL = nullptr;
+    const double* scR = nullptr;  // null: not connected
+    double* outL = nullptr;       // null: not written
+    double* outR = nullptr;
+  };
+  void StepParameters(int nFrames);
+  ChainChannels BindChannels(double** inputs, double** outputs) const;
+  void InputStage(const ChainChannels& io, int nFrames);
+  void SidechainStage(const ChainChannels& io, int nFrames);
+  void ModelStage(int nFrames);
+  void OutputStage(const ChainChannels& io, int nFrames);
+  void EditorFeeds(int nFrames);
   void StepSmoothers();
   void ApplySmoothed(int paramIdx, double s);
   void DesignSidechainFilters(double hpNormalized, double lpNormalized);
   void SetDrive(double normalized);
   void FeedTrace(const double* frames, int nFrames, double* peak, int* count, int controlIdx);
   void UpdateMeters(double gain, int nFrames);
+  // Buffers of the chain and the models for blocks of up to maxFrames.
   void PrepareBuffers(int maxFrames);
 
   IControl* ControlAt(int idx) const;

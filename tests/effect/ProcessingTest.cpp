@@ -388,21 +388,31 @@ TEST(EffectChannels, BlockOfZeroFramesTouchesNothing)
   EXPECT_EQ(host.plug->GetSmoother(kThreshold).mCoef, before.mCoef);
 }
 
-TEST(EffectChannels, BlocksAbovethePreparedSizeRunInSlices)
+// The framework cuts host blocks at its block size; the effect's and the
+// models' buffers follow that size, also when it changes without a reset.
+TEST(EffectChannels, PreparedSizeFollowsTheBlockSize)
 {
-  const auto sig = TestSignal(48000, 1500);
-  EffectHost a, b;
-  Compress(a);
-  Compress(b);
-  const auto expected = a.Run(sig, 2);  // the framework slices into 512, 512, 476
-  auto in = sig;
-  std::vector<std::vector<double>> out(2, std::vector<double>(1500));
-  std::vector<double> sc(1500, 0.0);
-  double* ip[4] = { in[0].data(), in[1].data(), sc.data(), sc.data() };
-  double* op[2] = { out[0].data(), out[1].data() };
-  WDL_MutexLock lock(b.plug->GetMutex());
-  b.plug->ProcessBlock(ip, op, 1500);
-  EXPECT_EQ(out, expected);
+  const auto sig = TestSignal(48000, 2048);
+  EffectHost a(48000.0, 512), b(48000.0, 2048);
+  a.plug->SetBlockSize(2048);
+  EXPECT_EQ(a.plug->GetPreparedBlockSize(), 2048);
+  for (int m = 0; m < kNumModels; ++m) EXPECT_EQ(a.plug->GetModel(m)->GetMaxBlockSize(), 2048) << m;
+  EXPECT_EQ(a.Run(sig, 2), b.Run(sig, 2));
+}
+
+// A block longer than the prepared size is the caller's fault, caught in
+// debug builds.
+TEST(EffectChannelsDeathTest, BlocksAboveThePreparedSizeAreRefused)
+{
+#ifdef NDEBUG
+  GTEST_SKIP() << "debug builds only";
+#else
+  EffectHost host;
+  std::vector<double> buf(1500, 0.0);
+  double* in[4] = { buf.data(), buf.data(), buf.data(), buf.data() };
+  double* out[2] = { buf.data(), buf.data() };
+  EXPECT_DEATH(host.plug->ProcessBlock(in, out, 1500), "");
+#endif
 }
 
 TEST(EffectChannels, NonFiniteInputStaysOutOfTheState)

@@ -1,8 +1,11 @@
 // The controller side as a host sees it: the published parameters, the
 // conversions, units and the program list, and the state stream through
 // streams that fail, deliver little or write little.
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "platform/vst3/VstString.h"
 #include "tests/hosts/vst3/HostFixture.h"
@@ -36,6 +39,35 @@ tresult ValueOf(IEditController* c, ParamID id, const char* text, double* normal
   Utf8ToString16(s, 128, text);
   return c->getParamValueByString(id, s, normalized);
 }
+
+// A host stream whose first read or write stalls until the test releases it.
+class StallingStream : public MemoryStream
+{
+public:
+  using MemoryStream::MemoryStream;
+  tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
+  {
+    Stall();
+    return MemoryStream::read(buffer, numBytes, numBytesRead);
+  }
+  tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override
+  {
+    Stall();
+    return MemoryStream::write(buffer, numBytes, numBytesWritten);
+  }
+  std::promise<void> mEntered;
+  std::promise<void> mRelease;
+
+private:
+  void Stall()
+  {
+    if (mStalled) return;
+    mStalled = true;
+    mEntered.set_value();
+    mRelease.get_future().wait_for(std::chrono::seconds(30));
+  }
+  bool mStalled = false;
+};
 }  // namespace
 
 TEST_F(Vst3Host, PublishesParametersInOrder)
@@ -204,6 +236,35 @@ TEST_F(Vst3Host, StateStreamLayout)
   EXPECT_EQ(mComponent->setState(&stream), kNotImplemented);
   EXPECT_EQ(mController->getControllerState(nullptr), kInvalidArgument);
   EXPECT_EQ(mController->setControllerState(nullptr), kInvalidArgument);
+}
+
+// While the host's stream is slow, processing goes on: the state is built or
+// checked outside the instance mutex.
+TEST_F(Vst3Host, SlowStateStreamsDoNotStallProcessing)
+{
+  ASSERT_EQ(Setup(kSample32, 64), kResultOk);
+  const std::vector<uint8_t> stored = State();
+  for (bool saving : { true, false })
+  {
+    StallingStream stream(saving ? std::vector<uint8_t>() : stored);
+    std::future<void> entered = stream.mEntered.get_future();
+    std::thread state([&] {
+      if (saving)
+        mController->getControllerState(&stream);
+      else
+        mController->setControllerState(&stream);
+    });
+    entered.wait();
+    auto processed = std::async(std::launch::async, [&] {
+      AudioBlock<float> block(64);
+      return mProcessor->process(&block.Data());
+    });
+    EXPECT_EQ(processed.wait_for(std::chrono::seconds(5)), std::future_status::ready) << (saving ? "get" : "set");
+    stream.mRelease.set_value();
+    state.join();
+    EXPECT_EQ(processed.get(), kResultOk);
+  }
+  EXPECT_EQ(State(), stored);
 }
 
 TEST_F(Vst3Host, GetStateReportsFailedWrites)

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "dsp/Kernels.h"
 #include "dsp/ScopedFlushToZero.h"
@@ -291,32 +290,25 @@ void DravoltOrvandel::InputStage(const ChainChannels& io, int n)
   if (GetParam(kAutoInput)->Value() >= 0.5)
   {
     MonoOf(work, mMono.data(), n);
-    const double g = mAutoInputDetector.Process(n, mMono.data());
-    inputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, inputParam->GetMin(), inputParam->GetMax()));
+    mAutoInputDetector.Process(n, mMono.data());
+    inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
   if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
 
   Scale(work, 2 * n, std::exp(ValueWithinRange(inputParam) * kDbToLn));
 }
 
-// The detector's signal: the external sidechain (its right side from input
-// 2 when the main channels are identical or input 3 is not connected), or
-// the main input before any gain; then high-pass and low-pass (non-finite
-// samples never reach their state).
+// The detector's signal: the external sidechain (a mono one feeds both
+// sides), or the main input before any gain; then high-pass and low-pass
+// (non-finite samples never reach their state).
 void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n)
 {
   double* sidechain = mSidechain.data();
   const bool external = ParamIndexValue(kSidechain) == 1;
   if (external)
-  {
-    const bool mainIdentical =
-      io.inL == io.inR || std::memcmp(io.inL, io.inR, sizeof(double) * (size_t) n) == 0;
-    Interleave(io.scL, (!mainIdentical && io.scR) ? io.scR : io.scL, sidechain, n);
-  }
+    Interleave(io.scL, io.scR ? io.scR : io.scL, sidechain, n);
   else
-  {
     Interleave(io.inL, io.inR, sidechain, n);
-  }
   for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
 
   SanitiseSamples(sidechain, 2 * n, kMaxSidechainSample);
@@ -340,8 +332,8 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
   if (GetParam(kAutoOutput)->Value() >= 0.5)
   {
     MonoOf(work, mMono.data(), n);
-    const double g = mAutoOutputDetector.Process(n, mMono.data());
-    outputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, outputParam->GetMin(), outputParam->GetMax()));
+    mAutoOutputDetector.Process(n, mMono.data());
+    outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
   if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 

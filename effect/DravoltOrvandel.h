@@ -87,8 +87,10 @@ public:
   void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
   // Sizes the block buffers of the effect and its models with the framework's.
   void SetBlockSize(int frames) override;
-  // Reads the stored Model first and gives Attack and Release its ranges,
-  // then lets the base restore the block.
+  // A host set a value without the handler: Model re-ranges Attack and Release.
+  void OnParamValueSet(int paramIdx) override;
+  // Reads the stored Model first and gives Attack and Release the ranges
+  // that hold the stored times, then lets the base restore the block.
   int UnserializeState(const StateChunk* chunk, int startPos) override;
 
   // ---- Editor
@@ -127,8 +129,11 @@ private:
   // Construction steps
   void InitParameters();
   void BuildEditor();
-  // Attack and Release ranges of a model (OPTO: unchanged); true when they changed.
-  bool SetModelRanges(int model);
+  // Attack and Release ranges: the set for a model and times, setting a
+  // set (true when the ranges changed), and a Model change keeping positions.
+  int RangeSetFor(int model, double attackMs, double releaseMs) const;
+  bool SetRangeSet(int set);
+  void FollowModel();
 
   // Processing steps: the chain of one block
   struct ChainChannels

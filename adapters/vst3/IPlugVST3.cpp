@@ -635,6 +635,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   if (!param || std::isnan(value)) return kResultFalse;
   WDL_MutexLock lock(&mMutex);
   param->SetNormalized(value);
+  OnParamValueSet((int) id);
   return kResultOk;
 }
 

@@ -356,6 +356,69 @@ TEST_F(Vst3Host, SetStateThroughStreams)
 }
 
 // Another instance restored from one instance's state writes the same state.
+// A Model change through setParamNormalized or the processing call re-ranges
+// Attack and Release at once: saving and loading into a fresh instance gives
+// the same values and texts.
+TEST_F(Vst3Host, ModelChangesKeepAttackAndReleaseThroughSaveAndLoad)
+{
+  struct Instance
+  {
+    IComponent* component = nullptr;
+    IEditController* controller = nullptr;
+    IAudioProcessor* processor = nullptr;
+  };
+  auto create = [&](Instance* i) {
+    i->component = CreateComponent(mFactory);
+    ASSERT_NE(i->component, nullptr);
+    ASSERT_EQ(i->component->initialize(&mHostApp), kResultOk);
+    ASSERT_EQ(i->component->queryInterface(IEditController::iid, (void**) &i->controller), kResultOk);
+    ASSERT_EQ(i->component->queryInterface(IAudioProcessor::iid, (void**) &i->processor), kResultOk);
+  };
+  auto destroy = [](Instance* i) {
+    i->processor->release();
+    i->controller->release();
+    i->component->terminate();
+    EXPECT_EQ(i->component->release(), 0u);
+  };
+  auto texts = [](IEditController* c) {
+    return StringOf(c, kAttack, c->getParamNormalized(kAttack)) + " " +
+           StringOf(c, kRelease, c->getParamNormalized(kRelease));
+  };
+  for (bool queued : { false, true })
+  {
+    SCOPED_TRACE(queued ? "processing call" : "setParamNormalized");
+    Instance a, b;
+    create(&a);
+    create(&b);
+    a.controller->setParamNormalized(kAttack, 0.3);
+    a.controller->setParamNormalized(kRelease, 0.6);
+    if (queued)
+    {
+      ParameterChanges changes;
+      changes.Set(kModel, 1.0 / 3.0);  // FET
+      ProcessData data {};
+      data.symbolicSampleSize = kSample32;
+      data.inputParameterChanges = &changes;
+      ASSERT_EQ(a.processor->process(&data), kResultOk);
+    }
+    else
+    {
+      ASSERT_EQ(a.controller->setParamNormalized(kModel, 1.0 / 3.0), kResultOk);
+    }
+    EXPECT_DOUBLE_EQ(a.controller->getParamNormalized(kAttack), 0.3);
+    MemoryStream saved;
+    ASSERT_EQ(a.controller->getControllerState(&saved), kResultOk);
+    MemoryStream in(saved.mBytes);
+    ASSERT_EQ(b.controller->setControllerState(&in), kResultOk);
+    EXPECT_EQ(texts(b.controller), texts(a.controller));
+    MemoryStream again;
+    ASSERT_EQ(b.controller->getControllerState(&again), kResultOk);
+    EXPECT_EQ(again.mBytes, saved.mBytes);
+    destroy(&a);
+    destroy(&b);
+  }
+}
+
 TEST_F(Vst3Host, StateRoundTripsBetweenInstances)
 {
   ParameterChanges changes;

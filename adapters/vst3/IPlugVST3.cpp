@@ -328,7 +328,8 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup* setup)
 {
   if (!setup) return kInvalidArgument;
   if (canProcessSampleSize(setup->symbolicSampleSize) != kResultTrue) return kResultFalse;
-  if (!(std::isfinite(setup->sampleRate) && setup->sampleRate > 0.0) || setup->maxSamplesPerBlock < 1)
+  // A rate whose whole number of Hz is 0 is refused.
+  if (!(std::isfinite(setup->sampleRate) && setup->sampleRate >= 1.0) || setup->maxSamplesPerBlock < 1)
     return kResultFalse;
   try
   {

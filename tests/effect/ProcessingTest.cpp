@@ -341,6 +341,25 @@ TEST(EffectSidechain, StereoKeyFeedsBothSidesWhateverTheMainInput)
   }
 }
 
+// Every filter is designed below 0.49 of its rate, the OPTO shelf at 1 kHz
+// included: any accepted rate, model and factor gives finite output (and
+// trips no assertion in a debug build).
+TEST(EffectChain, LowRatesKeepEveryFilterBelowNyquist)
+{
+  for (int rate : { 1, 3, 1000, 2000, 2041, 4000, 192000 })
+    for (int model = 0; model < kNumModels; ++model)
+      for (const char* factor : { "0", "2", "4" })
+      {
+        EffectHost host(rate, 64);
+        host.Set(kModel, model);
+        host.SetText(kOversampling, factor);
+        host.Set(kThreshold, -30);
+        const auto out = host.Run(TestSignal(48000, 256), 2);
+        for (const auto& ch : out)
+          for (double v : ch) ASSERT_TRUE(std::isfinite(v)) << rate << " " << model << " " << factor;
+      }
+}
+
 TEST(EffectSidechain, FilterCutoffsStayBelowNyquist)
 {
   // At 8 kHz the LP's 20 kHz becomes 0.49 of the rate: the same result as

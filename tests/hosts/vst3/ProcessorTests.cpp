@@ -119,6 +119,7 @@ TEST_F(Vst3Host, SetupProcessingChecksTheSetup)
     { kSample32, 0, 48000.0, kResultFalse }, { kSample32, -5, 48000.0, kResultFalse },
     { kSample32, 512, 0.0, kResultFalse },   { kSample32, 512, -48000.0, kResultFalse },
     { kSample32, 512, NAN, kResultFalse },   { kSample32, 512, INFINITY, kResultFalse },
+    { kSample32, 512, 0.99, kResultFalse },  { kSample32, 512, 1.0, kResultOk },
   };
   for (const Case& c : cases)
     EXPECT_EQ(Setup(c.sampleSize, c.maxBlock, c.rate), c.result) << c.sampleSize << " " << c.maxBlock << " " << c.rate;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/IParam.h"
+#include "tests/common/CommaLocale.h"
 
 namespace
 {
@@ -193,14 +194,10 @@ TEST(IParam, LongTextsAreCut)
 TEST(IParam, DecimalPointIgnoresTheLocale)
 {
   // A host may switch the process to a locale with a decimal comma.
-  const char* names[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8" };
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  for (const char* n : names)
-    if (std::setlocale(LC_NUMERIC, n)) break;
+  ScopedCommaLocale comma;
+  ORV_REQUIRE_COMMA_LOCALE(comma);
   IParam p;
   p.InitDouble("Input", 0, -30, 15, 0.01, "dB");
   EXPECT_EQ(Format(p, -18.755, false), "-18.75");  // binary -18.754999...
   EXPECT_EQ(Format(p, 2.5, false), "2.50");
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -95,6 +95,23 @@ TEST(IParam, ShapeZeroIsIgnored)
   EXPECT_EQ(p.GetNormalized(-5.0), 0.0);
 }
 
+// The mapping everyone uses: outside values and NaN count as the nearer end
+// (NaN: the minimum), a parameter without a range reads 0.
+TEST(IParam, NormalizedOfOutsideValuesAndEmptyRanges)
+{
+  IParam p;
+  p.InitDouble("P", 0, -10, 10, 0.1);
+  const struct { double plain, normalized; } cases[] = {
+    { -10, 0.0 }, { 0, 0.5 }, { 10, 1.0 }, { 99, 1.0 }, { -99, 0.0 },
+    { std::nan(""), 0.0 }, { INFINITY, 1.0 }, { -INFINITY, 0.0 },
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.GetNormalized(c.plain), c.normalized) << c.plain;
+  IParam flat;
+  flat.InitDouble("F", 3, 3, 4, 0.1);
+  flat.mMax = flat.mMin;
+  for (double v : { 3.0, 0.0, 9.0 }) EXPECT_EQ(flat.GetNormalized(v), 0.0) << v;
+}
+
 TEST(IParam, DisplayPrecisionFollowsStep)
 {
   const struct { double step; int decimals; } cases[] = {

@@ -43,12 +43,6 @@ int RoundedWithin(double v, int lo, int hi)
   return (int) std::lround(v);
 }
 
-// ---- Editor layout hook: the background, the other 14 images and the 25
-// controls (effect/EditorLayout.h), with the indices filled in.
-void AttachEditorLayout(IGraphics* graphics, IPlugBase* plug, EditorControlIndices* indices)
-{
-  BuildEditorLayout(graphics, plug, indices);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -321,9 +315,7 @@ void DravoltOrvandel::PushToEditor(int paramIdx, double normalized)
 
 void DravoltOrvandel::BuildEditor()
 {
-  IGraphics* graphics = new ORV_EDITOR_CLASS(this, kEditorWidth, kEditorHeight, 0);
-  EditorControlIndices indices;
-  AttachEditorLayout(graphics, this, &indices);
-  mIdx = indices;
+  IGraphics* graphics = new ORV_EDITOR_CLASS(this, EditorLayout::kWidth, EditorLayout::kHeight, 0);
+  BuildEditorLayout(graphics, this, &mIdx);
   SetEditorGraphics(graphics);
 }

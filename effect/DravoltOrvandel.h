@@ -71,8 +71,6 @@ public:
   static constexpr int kMfrID = MakeFourCC('D', 'v', 'L', 't');
   static constexpr int kLatency = 0;
   static constexpr int kNumSidechainChannels = 2;
-  static constexpr int kEditorWidth = 800;
-  static constexpr int kEditorHeight = 600;
   // Prepared block size when the host has set none.
   static constexpr int kDefaultBlockSize = 512;
 
@@ -110,8 +108,6 @@ public:
   static double SmoothingCoef(int sampleRate, int nFrames);
 
   // ---- Read-outs for tests, tools and benchmarks
-  // Rounded index of an enum parameter within its range (Model, Sidechain, Oversampling).
-  int ParamIndexValue(int paramIdx) const;
   int CurrentModel() const { return ParamIndexValue(kModel); }
   AudioCompressor* GetModel(int model);
   AudioSaturator* GetSaturator(int model);
@@ -126,6 +122,9 @@ public:
   const AutoGainDetector& GetAutoOutputDetector() const { return mAutoOutputDetector; }
 
 private:
+  // Rounded index of an enum parameter within its range (Model, Sidechain, Oversampling).
+  int ParamIndexValue(int paramIdx) const;
+
   // Construction steps
   void InitParameters();
   void BuildEditor();

@@ -232,14 +232,14 @@ TEST(EffectChain, AutoInputStaysAtItsFloorInSilenceThenFadesIn)
 // the Output gain) to -12 dB: measured on an instance without it.
 TEST(EffectChain, AutoOutputBringsTheLoudestBlockToMinus12Db)
 {
-  const int block = 512, frames = 6 * 48000;
+  const int block = 512, frames = 562 * 512;  // about 6 s in whole blocks
   const auto sig = TestSignal(48000, frames, 1.0);
   EffectHost automatic, plain;
   automatic.Set(kAutoOutput, 1);
   automatic.Run(sig, 2, block);
   const auto out = plain.Run(sig, 2, block);
   double loudest = -1e9;
-  for (int first = 0; first < frames; first += block)
+  for (int first = 0; first + block <= frames; first += block)  // the host blocks; the last is whole too
   {
     double sum = 0.0;
     for (int i = first; i < first + block; ++i)

@@ -144,8 +144,8 @@ TEST(EffectGoldenRender, SamplesOfVcaOptoAndExpanderMatchTheReference)
     a >> ma >> oa >> fa >> la >> ra;
     b >> mb >> ob >> fb >> lb >> rb;
     ASSERT_TRUE(ma == mb && oa == ob && fa == fb) << lines[i] << " | " << stored[i];
-    const bool near = std::fabs(la - lb) <= 1e-6 * (1.0 + std::fabs(lb)) && std::fabs(ra - rb) <= 1e-6 * (1.0 + std::fabs(rb));
-    EXPECT_TRUE(near || ++reported > 20) << "model " << ma << " os " << oa << " frame " << fa << ": " << la << " " << ra
+    const bool matches = std::fabs(la - lb) <= 1e-6 * (1.0 + std::fabs(lb)) && std::fabs(ra - rb) <= 1e-6 * (1.0 + std::fabs(rb));
+    EXPECT_TRUE(matches || ++reported > 20) << "model " << ma << " os " << oa << " frame " << fa << ": " << la << " " << ra
                                          << " stored " << lb << " " << rb;
   }
   EXPECT_EQ(reported, 0) << "frames away from the reference";

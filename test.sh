@@ -9,6 +9,7 @@ cd "$ORV_ROOT"
 
 orv_install_native
 orv_apt_install "${ORV_TEST_PACKAGES[@]}"
+orv_make_comma_locale
 orv_configure native -DCMAKE_BUILD_TYPE=Release
 orv_build native
 orv_ctest native

@@ -20,7 +20,7 @@ void VintageOptoCompressor::SetSampleRate(int rate)
   AudioSaturator::SetRate(fs);
   ResetFilters();
   AudioSaturator::Init();
-  mSidechainShelf.setup(fs, 1000.0, 6.0, 0.5);
+  mSidechainShelf.setup(fs, std::min(kShelfCornerHz, kMaxDesignFraction * fs), 6.0, 0.5);
   mFastEnvelope = 0.0;
   mFastRate = fs;
   mSlowEnvelope = 0.0;

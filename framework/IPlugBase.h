@@ -153,6 +153,9 @@ public:
   virtual void NotifyHostStateChanged() {}
   virtual void OnPresetRestored() {}
   virtual void SetBlockSize(int frames);
+  // A host set a parameter's value without the change handler (VST 3
+  // setParamNormalized): parameters whose ranges depend on it follow.
+  virtual void OnParamValueSet(int /*paramIdx*/) {}
 
   // ---- Presets and state
   bool SerializeParams(StateChunk* chunk);

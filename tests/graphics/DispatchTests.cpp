@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "graphics/headless/IGraphicsHeadless.h"
+#include "tests/common/CommaLocale.h"
 #include "tests/graphics/RecordingPlug.h"
 #include "tests/graphics/TestSupport.h"
 
@@ -421,13 +422,10 @@ TEST_F(PromptFixture, TextEntryCommitIsWrappedAndIgnoresTheLocale)
   EXPECT_TRUE(Take().empty());
 
   // A user locale with a decimal comma changes nothing.
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* commaLocales[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252" };
-  for (const char* name : commaLocales)
-    if (std::setlocale(LC_NUMERIC, name)) break;
+  ScopedCommaLocale comma;
+  ORV_REQUIRE_COMMA_LOCALE(comma);
   EXPECT_DOUBLE_EQ(IGraphics::ParseLeadingNumber("-2.5"), -2.5);
   EXPECT_DOUBLE_EQ(IGraphics::ParseLeadingNumber("2,5"), 2.0);
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 namespace {

@@ -10,11 +10,17 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,10 +59,28 @@ TEST_F(OrvandelFiles, FifosAndLinksAreWrittenThrough)
   const std::string in = Input("in.wav");
   const std::string fifo = Path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // The reader drains the FIFO while the tool runs; a writer of our own
+  // keeps it from seeing the end before the tool is done, and lets it see the
+  // end then even when the tool never opened the FIFO.
+  const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  const int ownWriter = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(ownWriter, 0);
   std::string received;
-  std::thread reader([&] { received = Bytes(fifo); });
+  std::thread reader([&] {
+    char buf[4096];
+    for (;;) {
+      pollfd p{readEnd, POLLIN, 0};
+      poll(&p, 1, 100);
+      const ssize_t n = read(readEnd, buf, sizeof buf);
+      if (n == 0) break;
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+    }
+  });
   const Outcome r = Orvandel({"render", in, fifo});
+  close(ownWriter);
   reader.join();
+  close(readEnd);
   EXPECT_EQ(r.code, 0) << r.err;
   struct stat st;
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -103,48 +127,80 @@ TEST_F(OrvandelFiles, AnOutputNamingAnInputIsRefused)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find("is the same file as"), std::string::npos) << r.err;
-    EXPECT_EQ(Bytes(in), inBytes);
-    EXPECT_EQ(Bytes(key), keyBytes);
+    EXPECT_TRUE(Bytes(in) == inBytes);
+    EXPECT_TRUE(Bytes(key) == keyBytes);
     EXPECT_FALSE(fs::exists(Path("out.wav")));
     EXPECT_EQ(FileCount(), 4u);
   }
 }
 
 // The WAV and the gain CSV land together or not at all: when the second
-// cannot be written, the first output keeps its old content. A failed write
-// names the file and the system's reason.
+// cannot be written, the first output keeps its old content.
 TEST_F(OrvandelFiles, OutputsLandTogetherOrNotAtAll)
 {
   const std::string in = Input("in.wav");
   const std::string out = Path("out.wav"), csv = Path("gr.csv");
   fs::create_directory(Path("folder"));
-  struct Case
-  {
-    std::string gr, message;
-  } cases[] = {
-    {Path("folder"), "cannot write '" + Path("folder") + "': it is a folder"},
-    {"/dev/full", "cannot write '/dev/full': No space left on device"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.gr);
-    Put(out, "previous");
-    const Outcome r = Orvandel({"model", in, out, "--gr", c.gr});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(OneLine(r.err)) << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(Bytes(out), "previous");
-    EXPECT_EQ(FileCount(), 3u);
-  }
-
-  const Outcome full = Orvandel({"render", in, "/dev/full"});
-  EXPECT_EQ(full.code, 1);
-  EXPECT_EQ(full.err, "orvandel render: cannot write '/dev/full': No space left on device\n");
+  Put(out, "previous");
+  const Outcome r = Orvandel({"model", in, out, "--gr", Path("folder")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "orvandel model: cannot write '" + Path("folder") + "': it is a folder\n");
+  EXPECT_TRUE(Bytes(out) == "previous");
+  EXPECT_EQ(FileCount(), 3u);
 
   Put(csv, "old csv");
   ASSERT_EQ(Orvandel({"model", in, out, "--gr", csv}).code, 0);
   EXPECT_EQ(Read(out).samples.size(), 9600u);
   EXPECT_EQ(Bytes(csv).compare(0, 6, "block,"), 0);
   EXPECT_EQ(FileCount(), 4u);
+}
+
+// A write that fails names the output and the system's reason, and leaves
+// every existing file as it was: a file size limit stops the temporary file,
+// and a device of the test's own that always reports a full disk stops a
+// write in place after the other output was already put in place.
+TEST_F(OrvandelFiles, FailedWritesLeaveEveryFileAsItWas)
+{
+  const std::string in = Input("in.wav");
+  const std::string out = Path("out.wav"), csv = Path("gr.csv");
+  Put(out, "previous");
+  {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Outcome r = Orvandel({"render", in, out});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "orvandel render: cannot write '" + out + "': File too large\n");
+    EXPECT_TRUE(Bytes(out) == "previous");
+    EXPECT_EQ(FileCount(), 2u);
+  }
+
+  // Like /dev/full; made here so that a fault replaces only the test's file.
+  const std::string full = Path("full");
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "SKIPPED the full-disk cases: cannot create a device node here (" << std::strerror(errno) << ")";
+  {
+    std::ofstream probe(full);
+    probe << std::string(100, 'x') << std::flush;
+    if (probe.good())
+      GTEST_SKIP() << "SKIPPED the full-disk cases: device nodes do not work in " << dir;
+  }
+  const Outcome gr = Orvandel({"model", in, out, "--gr", full});
+  EXPECT_EQ(gr.code, 1);
+  EXPECT_EQ(gr.err, "orvandel model: cannot write '" + full + "': No space left on device\n");
+  EXPECT_TRUE(Bytes(out) == "previous");
+  const Outcome wav = Orvandel({"render", in, full});
+  EXPECT_EQ(wav.code, 1);
+  EXPECT_EQ(wav.err, "orvandel render: cannot write '" + full + "': No space left on device\n");
+  struct stat st;
+  ASSERT_EQ(lstat(full.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(FileCount(), 3u);
 }
 
 // Damaged or unreadable inputs: a file cut short is processed as far as it

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer (and the
-# VST 3 state and preset-reader fuzzers), native under ThreadSanitizer, and the win64 and win32
-# programs under Wine.
+# VST 3 state and preset-reader fuzzers), native under ThreadSanitizer, the
+# portable subsystems as 32-bit x86 under qemu-i386 (native32), and the win64
+# and win32 programs under Wine.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$ORV_ROOT"
@@ -24,6 +25,12 @@ scripts/extras-fuzz.sh 60000
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
 orv_build native-tsan
 orv_ctest native-tsan
+
+orv_install_native32
+orv_configure native32 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/linux-i686.cmake" -DCMAKE_BUILD_TYPE=Release
+orv_build native32
+orv_log "native32: framework, dsp, graphics, effect and tools tests, 32-bit x86 (-m32) under qemu-i386"
+orv_ctest native32
 
 orv_install_windows
 orv_build_libpng x86_64

@@ -18,9 +18,11 @@ endmacro()
 
 # orv_add_test(NAME SOURCES ... LIBS ...)
 # One GoogleTest program, with the shared main that ends on "N passed, N failed".
-# Windows programs run through cmake/wine-test.sh, which checks that last line.
+# Windows programs run through cmake/wine-test.sh, which checks that last line;
+# in the native32 build the test is named NAME-i386-qemu.
 function(orv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  set(T_TARGET ${name})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -32,6 +34,11 @@ function(orv_add_test name)
     endif()
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-test.sh ${loader} $<TARGET_FILE:${name}>)
+  elseif(ORV_NATIVE32)
+    # Run through CMAKE_CROSSCOMPILING_EMULATOR (qemu-i386); 77 means it skipped.
+    set(name ${name}-i386-qemu)
+    add_test(NAME ${name} COMMAND ${T_TARGET})
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

@@ -55,12 +55,18 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
   mStep = step;
   mDefault = defaultVal;
 
+  // Decimals: the fewest (up to 6) that make step whole. Each power of ten
+  // multiplies step afresh and "whole" allows a relative 1e-9, so the count
+  // is the same whatever precision the compiler keeps intermediates in
+  // (x87 keeps 0.1 * 10 slightly above 1).
   int count = 0;
-  double s = step;
-  while (count < 6 && std::isfinite(s) && s != std::floor(s))
+  double scale = 1.0;
+  while (count < 6 && std::isfinite(step))
   {
+    const double s = step * scale;
+    if (std::fabs(s - std::round(s)) <= 1e-9 * std::fabs(s)) break;
     ++count;
-    s *= 10.0;
+    scale *= 10.0;
   }
   mDisplayPrecision = count;
 

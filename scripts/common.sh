@@ -42,13 +42,30 @@ orv_make_comma_locale()
 
 orv_install_native() { orv_apt_install "${ORV_NATIVE_PACKAGES[@]}"; }
 
-orv_install_windows()
+orv_add_i386()
 {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     orv_log "adding the i386 architecture"
     orv_as_root dpkg --add-architecture i386
     orv_as_root apt-get update -qq
   fi
+}
+
+# native32: g++ multilib, the :i386 libraries the portable subsystems link,
+# and qemu-user, whose qemu-i386 runs the test programs (called by name; the
+# package registers no binfmt handler).
+ORV_NATIVE32_PACKAGES=(g++-multilib qemu-user zlib1g-dev:i386 libpng-dev:i386 libfreetype-dev:i386
+  libfontconfig-dev:i386 libsndfile1-dev:i386)
+
+orv_install_native32()
+{
+  orv_add_i386
+  orv_apt_install "${ORV_NATIVE32_PACKAGES[@]}"
+}
+
+orv_install_windows()
+{
+  orv_add_i386
   orv_apt_install g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32 xvfb xauth \
     fonts-wine libz-mingw-w64-dev dpkg-dev xz-utils
 }
@@ -64,7 +81,7 @@ orv_configure()
 
 orv_build() { cmake --build "$ORV_BUILD/$1" -j "$ORV_JOBS"; }
 
-orv_ctest() { ctest --test-dir "$ORV_BUILD/$1" --output-on-failure -j "${2:-$ORV_JOBS}"; }
+orv_ctest() { orv_log "tests of $1"; ctest --test-dir "$ORV_BUILD/$1" --output-on-failure -j "${2:-$ORV_JOBS}"; }
 
 # ---- libpng for the mingw targets, built from Debian's source package.
 

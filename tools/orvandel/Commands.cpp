@@ -47,8 +47,13 @@ int RunOrvandel(const std::vector<std::string>& args, std::ostream& out, std::os
   for (const Command& c : AllCommands()) {
     if (args[0] != c.name)
       continue;
+    for (size_t i = 1; i < args.size(); ++i)
+      if (args[i] == "--help" || args[i] == "-h") {
+        out << "usage: orvandel " << c.usage << "\n";
+        return 0;
+      }
     try {
-      return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out);
+      return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     } catch (const ToolError& e) {
       err << "orvandel " << c.name << ": " << OneLine(e.what()) << "\n";
     } catch (const std::bad_alloc&) {

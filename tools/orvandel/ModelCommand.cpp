@@ -2,7 +2,7 @@
 #include "tools/orvandel/AudioFile.h"
 #include "tools/orvandel/Commands.h"
 #include "tools/orvandel/Options.h"
-#include "tools/orvandel/TemporaryOutput.h"
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include "dsp/VCACompressor.h"
@@ -94,7 +94,7 @@ std::vector<double> ToStereo(const AudioFile& audio)
 
 } // namespace
 
-int RunModelCommand(const std::vector<std::string>& args, std::ostream&)
+int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
 {
   const Options options(args, {"model", "sidechain", "threshold", "ratio", "attack", "release", "mix", "sat",
                                "hiss", "oversampling", "block", "gr"});
@@ -125,12 +125,23 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&)
     throw ToolError("--block needs a whole number of frames");
   const int blockFrames = static_cast<int>(block);
 
+  const std::string sidechainPath = options.Text("sidechain", "");
+  const std::string grPath = options.Text("gr", "");
+  OutputFile::CheckDistinct({inPath, sidechainPath}, {outPath, grPath});
+  if (options.Has("gr") && grPath.empty())
+    throw ToolError("--gr needs a file name");
+  OutputFile wav(outPath);
+  std::unique_ptr<OutputFile> grFile;
+  if (options.Has("gr"))
+    grFile = std::make_unique<OutputFile>(grPath);
+
   const AudioFile input = AudioFile::ReadChecked(inPath, "input");
+  if (!input.warning.empty())
+    err << "orvandel model: warning: " << input.warning << "\n";
   std::vector<double> main = ToStereo(input);
   std::vector<double> external;
   if (options.Has("sidechain")) {
-    const std::string path = options.Text("sidechain", "");
-    const AudioFile sidechain = AudioFile::ReadSidechain(path, input);
+    const AudioFile sidechain = AudioFile::ReadSidechain(sidechainPath, input);
     external = ToStereo(sidechain);
   }
 
@@ -175,21 +186,12 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&)
       output.samples[i] = main[2 * i];
   }
 
-  TemporaryOutput wav(outPath);
   output.WriteFloatWav(wav);
-  std::unique_ptr<TemporaryOutput> grFile;
-  if (options.Has("gr")) {
-    grFile = std::make_unique<TemporaryOutput>(options.Text("gr", ""));
-    const int fd = grFile->ReleaseDescriptor();
-    std::FILE* f = fdopen(fd, "w");
-    if (!f)
-      throw ToolError("cannot write '" + options.Text("gr", "") + "'");
-    const bool ok = std::fwrite(csv.data(), 1, csv.size(), f) == csv.size();
-    if (std::fclose(f) != 0 || !ok)
-      throw ToolError("cannot write '" + options.Text("gr", "") + "'");
+  if (grFile) {
+    grFile->Write(csv.data(), csv.size());
+    OutputFile::CommitAll({&wav, grFile.get()});
+  } else {
+    OutputFile::CommitAll({&wav});
   }
-  wav.Commit();
-  if (grFile)
-    grFile->Commit();
   return 0;
 }

@@ -35,13 +35,34 @@ int FindParam(const DravoltOrvandel& plug, const std::string& name)
   throw ToolError("unknown parameter '" + name + "' (parameters: " + names + ")");
 }
 
+// Oversampling by its factor or the editor's label, besides its display
+// texts ("0", "2", "4").
+bool FindOversamplingFactor(const std::string& text, int* value)
+{
+  static const struct
+  {
+    const char* text;
+    int value;
+  } kFactors[] = {{"1", 0}, {"1x", 0}, {"2x", 1}, {"4x", 2}};
+  for (const auto& f : kFactors)
+    if (text == f.text) {
+      *value = f.value;
+      return true;
+    }
+  return false;
+}
+
 // The plain value a text stands for, within the parameter's present range.
 double ParseValue(const DravoltOrvandel& plug, int idx, const std::string& text)
 {
   const IParam* p = plug.GetParam(idx);
-  int textValue = 0;
-  if (p->FindDisplayText(text.c_str(), &textValue))
-    return textValue;
+  const std::string lower = Lower(text);
+  for (int i = 0; i < p->GetNDisplayTexts(); ++i)
+    if (Lower(p->mDisplayTexts.Get()[i].mText) == lower)
+      return p->mDisplayTexts.Get()[i].mValue;
+  int factorValue = 0;
+  if (idx == kOversampling && FindOversamplingFactor(lower, &factorValue))
+    return factorValue;
   double v = 0.0;
   const char* first = text.data();
   const char* last = first + text.size();

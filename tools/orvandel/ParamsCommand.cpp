@@ -36,7 +36,7 @@ const char* TypeName(ParamType t)
 
 } // namespace
 
-int RunParamsCommand(const std::vector<std::string>& arguments, std::ostream& out)
+int RunParamsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&)
 {
   std::vector<std::string> args = arguments;
   const std::vector<std::string> settings = TakeSetOptions(args);

@@ -3,7 +3,7 @@
 #include "tools/orvandel/Commands.h"
 #include "tools/orvandel/Options.h"
 #include "tools/orvandel/ParamSettings.h"
-#include "tools/orvandel/TemporaryOutput.h"
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include "effect/DravoltOrvandel.h"
@@ -16,8 +16,6 @@
 const char* const kRenderUsage = "render IN OUT [--sidechain FILE] [--set NAME=VALUE]... [--block FRAMES]";
 
 namespace {
-
-
 
 // Planar channels of an interleaved file.
 std::vector<std::vector<double>> Planar(const AudioFile& audio)
@@ -34,29 +32,36 @@ double Db(double x)
   return x > 0.0 ? 20.0 * std::log10(x) : -INFINITY;
 }
 
+// Peak and RMS of the finite samples; non-finite ones are counted apart.
 struct Level
 {
   double peak = 0.0, sum = 0.0;
-  long long n = 0;
+  long long n = 0, nonFinite = 0;
   void Add(const std::vector<double>& x)
   {
     for (double v : x) {
+      if (!std::isfinite(v)) {
+        ++nonFinite;
+        continue;
+      }
       peak = std::max(peak, std::fabs(v));
       sum += v * v;
+      ++n;
     }
-    n += static_cast<long long>(x.size());
   }
   std::string Text() const
   {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "peak %.1f dBFS, RMS %.1f dBFS", Db(peak), Db(n ? std::sqrt(sum / n) : 0.0));
+    char buf[160];
+    int len = std::snprintf(buf, sizeof buf, "peak %.1f dBFS, RMS %.1f dBFS", Db(peak), Db(n ? std::sqrt(sum / n) : 0.0));
+    if (nonFinite > 0 && len > 0 && static_cast<size_t>(len) < sizeof buf)
+      std::snprintf(buf + len, sizeof buf - static_cast<size_t>(len), ", %lld non-finite samples", nonFinite);
     return buf;
   }
 };
 
 } // namespace
 
-int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out)
+int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
   std::vector<std::string> args = arguments;
   const std::vector<std::string> settings = TakeSetOptions(args);
@@ -69,6 +74,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   if (blockOption != std::floor(blockOption))
     throw ToolError("--block needs a whole number of frames");
   const int block = static_cast<int>(blockOption);
+  const std::string sidechainPath = options.Text("sidechain", "");
+  OutputFile::CheckDistinct({inPath, sidechainPath}, {outPath});
+  OutputFile wav(outPath);
 
   // The effect, with the settings checked before any file is read.
   auto plug = std::make_unique<DravoltOrvandel>();
@@ -76,11 +84,12 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   ApplySettings(*plug, settings);
 
   const AudioFile input = AudioFile::ReadChecked(inPath, "input");
+  if (!input.warning.empty())
+    err << "orvandel render: warning: " << input.warning << "\n";
   std::vector<std::vector<double>> main = Planar(input);
   std::vector<std::vector<double>> key;
   if (options.Has("sidechain")) {
-    const std::string path = options.Text("sidechain", "");
-    const AudioFile sidechain = AudioFile::ReadSidechain(path, input);
+    const AudioFile sidechain = AudioFile::ReadSidechain(sidechainPath, input);
     key = Planar(sidechain);
   }
 
@@ -128,9 +137,8 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
     for (int c = 0; c < input.channels; ++c)
       output.samples[i * input.channels + c] = outputs[c][i];
 
-  TemporaryOutput wav(outPath);
   output.WriteFloatWav(wav);
-  wav.Commit();
+  OutputFile::CommitAll({&wav});
 
   Level inLevel, outLevel;
   for (int c = 0; c < input.channels; ++c) {

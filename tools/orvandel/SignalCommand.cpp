@@ -3,7 +3,7 @@
 #include "tools/orvandel/AudioFile.h"
 #include "tools/orvandel/Commands.h"
 #include "tools/orvandel/Options.h"
-#include "tools/orvandel/TemporaryOutput.h"
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ constexpr double kPi = 3.141592653589793238462643383279502884;
 
 } // namespace
 
-int RunSignalCommand(const std::vector<std::string>& args, std::ostream&)
+int RunSignalCommand(const std::vector<std::string>& args, std::ostream&, std::ostream&)
 {
   const Options options(args, {"seconds", "rate"});
   if (options.Positional().size() != 1)
@@ -74,8 +74,8 @@ int RunSignalCommand(const std::vector<std::string>& args, std::ostream&)
     for (double& v : audio.samples)
       v *= std::pow(10.0, -1.0 / 20.0) / peak;
 
-  TemporaryOutput wav(options.Positional()[0]);
+  OutputFile wav(options.Positional()[0]);
   audio.WriteFloatWav(wav);
-  wav.Commit();
+  OutputFile::CommitAll({&wav});
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "tools/orvandel/Commands.h"
 #include "tools/orvandel/Options.h"
 #include "tools/orvandel/ParamSettings.h"
-#include "tools/orvandel/TemporaryOutput.h"
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include "effect/DravoltOrvandel.h"
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
+#include <cerrno>
 
 const char* const kSnapshotUsage = "snapshot OUT.png [--set NAME=VALUE]... [--render IN]";
 
@@ -25,9 +25,11 @@ namespace {
 constexpr int kBlock = 512;
 
 // Runs the file through the effect, as a mono or stereo main input.
-void RenderFile(DravoltOrvandel& plug, const std::string& path)
+void RenderFile(DravoltOrvandel& plug, const std::string& path, std::ostream& err)
 {
   const AudioFile audio = AudioFile::ReadChecked(path, "input");
+  if (!audio.warning.empty())
+    err << "orvandel snapshot: warning: " << audio.warning << "\n";
   const int nCh = audio.channels;
   if (!plug.SetChannelConfiguration(nCh, nCh))
     throw ToolError("no channel configuration for " + std::to_string(nCh) + " channels");
@@ -51,7 +53,7 @@ void RenderFile(DravoltOrvandel& plug, const std::string& path)
 
 } // namespace
 
-int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& out)
+int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
   std::vector<std::string> args = arguments;
   const std::vector<std::string> settings = TakeSetOptions(args);
@@ -59,11 +61,13 @@ int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& 
   if (options.Positional().size() != 1)
     throw ToolError(std::string("expected OUT.png; usage: orvandel ") + kSnapshotUsage);
   const std::string outPath = options.Positional()[0];
+  OutputFile::CheckDistinct({options.Text("render", "")}, {outPath});
+  OutputFile png(outPath);
 
   auto plug = std::make_unique<DravoltOrvandel>();
   plug->PrepareToPlay(48000.0, kBlock);
   ApplySettings(*plug, settings);
-  if (options.Has("render")) RenderFile(*plug, options.Text("render", ""));
+  if (options.Has("render")) RenderFile(*plug, options.Text("render", ""), err);
   {
     // As a host's changes do, the values reach the editor's controls.
     WDL_MutexLock lock(plug->GetMutex());
@@ -81,11 +85,10 @@ int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& 
   IRECT all(0, 0, g->Width(), g->Height());
   g->Draw(&all);
 
-  TemporaryOutput png(outPath);
-  close(png.ReleaseDescriptor());
+  errno = 0;
   if (!LICE_WritePNG(png.TemporaryPath().c_str(), g->GetDrawBitmap()))
-    throw ToolError("cannot write '" + outPath + "'");
-  png.Commit();
+    png.Fail(errno);
+  OutputFile::CommitAll({&png});
   out << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
   return 0;
 }

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// One output file of a command, written in full before anything it names
+// changes. The bytes go to a temporary file first; CommitAll then puts every
+// output of the command in place together, or none of them:
+// - a regular file (or a new one) is replaced by renaming the temporary file
+//   onto it, in the same folder;
+// - an existing file that is not a regular file (a device, a FIFO) is written
+//   in place, its temporary file kept in the system's temporary folder;
+// - a symbolic link is followed: its target is written, never the link.
+// Destroying an uncommitted object removes its temporary file. Failures
+// throw ToolError naming the output and the system's reason.
+class OutputFile
+{
+public:
+  explicit OutputFile(const std::string& path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& Path() const { return mPath; }
+  // Where a writer that needs a file name writes the content.
+  const std::string& TemporaryPath() const { return mTemporary; }
+
+  // Writes the whole content into the temporary file.
+  void Write(const void* data, size_t size);
+  // Throws the failure of a writer that wrote TemporaryPath() itself;
+  // errnoValue 0 when it gave no reason.
+  [[noreturn]] void Fail(int errnoValue) const;
+
+  // Puts every output in place. When one fails, those already in place are
+  // restored to what they were and the failure is thrown.
+  static void CommitAll(const std::vector<OutputFile*>& outputs);
+
+  // Throws when an output names an input (same device and inode, whatever
+  // the path) or two outputs name the same file. Empty paths are skipped.
+  static void CheckDistinct(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+
+private:
+  void PutInPlace(std::string* backup);
+  void WriteThrough() const;
+
+  std::string mPath;       // as given
+  std::string mTarget;     // symbolic links followed
+  std::string mTemporary;
+  bool mInPlace = false;   // an existing device or FIFO
+  bool mCommitted = false;
+};

@@ -8,8 +8,10 @@ class AAX_ICollection;
 
 #ifdef _WIN32
 #define ACFAPI __stdcall
+#define ACF_EXPORT  // the exports are listed in platform/aax/exports.def
 #else
 #define ACFAPI
+#define ACF_EXPORT __attribute__((visibility("default")))
 #endif
 
 // Version word the stand-in reports.

@@ -5,7 +5,7 @@
 extern "C"
 {
   // Registration: the plug-in describes its effects into the host's collection.
-  AAX_Result ACFAPI ACFRegisterPlugin(void* host, void** pluginDefinition)
+  ACF_EXPORT AAX_Result ACFAPI ACFRegisterPlugin(void* host, void** pluginDefinition)
   {
     if (pluginDefinition) *pluginDefinition = nullptr;
     if (!host) return AAX_ERROR_NULL_OBJECT;
@@ -20,35 +20,35 @@ extern "C"
   }
 
   // The module has no further components and no class factories.
-  AAX_Result ACFAPI ACFRegisterComponent(void*, uint32_t, void** componentDefinition)
+  ACF_EXPORT AAX_Result ACFAPI ACFRegisterComponent(void*, uint32_t, void** componentDefinition)
   {
     if (componentDefinition) *componentDefinition = nullptr;
     return AAX_SUCCESS;
   }
 
-  AAX_Result ACFAPI ACFGetClassFactory(void*, const void*, const void*, void** factory)
+  ACF_EXPORT AAX_Result ACFAPI ACFGetClassFactory(void*, const void*, const void*, void** factory)
   {
     if (factory) *factory = nullptr;
     return AAX_ERROR_NULL_OBJECT;
   }
 
   // Instances and editors are the host's to release; the module may always go.
-  AAX_Result ACFAPI ACFCanUnloadNow(void*)
+  ACF_EXPORT AAX_Result ACFAPI ACFCanUnloadNow(void*)
   {
     return AAX_SUCCESS;
   }
 
-  AAX_Result ACFAPI ACFStartup(void*)
+  ACF_EXPORT AAX_Result ACFAPI ACFStartup(void*)
   {
     return AAX_SUCCESS;
   }
 
-  AAX_Result ACFAPI ACFShutdown(void*)
+  ACF_EXPORT AAX_Result ACFAPI ACFShutdown(void*)
   {
     return AAX_SUCCESS;
   }
 
-  AAX_Result ACFAPI ACFGetSDKVersion(uint64_t* version)
+  ACF_EXPORT AAX_Result ACFAPI ACFGetSDKVersion(uint64_t* version)
   {
     if (!version) return AAX_ERROR_NULL_OBJECT;
     *version = kAAX_SDKVersion;

@@ -146,3 +146,25 @@ TEST(AAXRegistrationFailures, EffectIsNotAddedHalfDescribed)
   }
 }
 }  // namespace aaxhost
+
+namespace aaxhost
+{
+#ifdef ORV_DEBUG
+// Debug builds print the main inputs of each configuration as it is described.
+TEST(AAXRegistrationDebugLines, OneLinePerConfiguration)
+{
+  ASSERT_TRUE(Module().IsLoaded()) << Module().Error();
+  AAXHostCollection collection;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Module().Register(&collection), AAX_SUCCESS);
+  std::string expected;
+  for (int n : {1, 1, 2, 1, 2, 3}) expected += "***** inputs " + std::to_string(n) + " *****\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+}
+#else
+TEST(AAXRegistrationDebugLines, OneLinePerConfiguration)
+{
+  GTEST_SKIP() << "release build: the debug lines are compiled out";
+}
+#endif
+}  // namespace aaxhost

@@ -78,10 +78,22 @@ void CheckInvariants(DravoltOrvandel* plug)
 }
 }  // namespace
 
+#ifdef ORV_FUZZ_AAX
+// The AAX chunk reader (tests/hosts/aax/ChunkFuzzer.cpp) takes one input in three.
+void FuzzAAXChunk(FuzzedDataProvider& in);
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   DravoltOrvandel* plug = Instance();
   FuzzedDataProvider in(data, size);
+#ifdef ORV_FUZZ_AAX
+  if (in.ConsumeIntegralInRange<int>(0, 2) == 2)
+  {
+    FuzzAAXChunk(in);
+    return 0;
+  }
+#endif
   if (in.ConsumeBool())
   {
     FuzzStream stream;

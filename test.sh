@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer (and the
-# VST 3 state fuzzer), native under ThreadSanitizer, and the win64 and win32
+# VST 3 state and preset-reader fuzzers), native under ThreadSanitizer, and the win64 and win32
 # programs under Wine.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -18,6 +18,7 @@ orv_build native-asan
 orv_ctest native-asan
 
 scripts/vst3-fuzz.sh 100000
+scripts/extras-fuzz.sh 60000
 
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
 orv_build native-tsan

@@ -7,6 +7,7 @@
 
 #include ORV_EDITOR_HEADER
 #include "effect/EditorLayout.h"
+#include "framework/ModuleHandle.h"
 
 namespace
 {
@@ -282,7 +283,11 @@ void DravoltOrvandel::PushToEditor(int paramIdx, double normalized)
 
 void DravoltOrvandel::BuildEditor()
 {
-  IGraphics* graphics = new ORV_EDITOR_CLASS(this, kEditorWidth, kEditorHeight, 0);
+  ORV_EDITOR_CLASS* graphics = new ORV_EDITOR_CLASS(this, kEditorWidth, kEditorHeight, 0);
+#ifdef ORV_EDITOR_TAKES_MODULE
+  // The window class and the images belong to the plug-in module.
+  graphics->mModule = (HINSTANCE) GetPlugModuleHandle();
+#endif
   EditorControlIndices indices;
   AttachEditorLayout(graphics, this, &indices);
   mIdx = indices;

@@ -3,12 +3,15 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include "framework/IPlugBase.h"
 #include "graphics/BitmapCache.h"
 #include "graphics/FontCache.h"
 #include "graphics/IBitmapControl.h"
+#include "platform/aax/AAX_IViewContainer.h"
 #include "platform/lice/lice.h"
 
 namespace {
@@ -224,8 +227,34 @@ void IGraphics::OnMouseDown(int x, int y, IMouseState* mouse)
     mPlug->ShowHostParamMenu(paramIdx, x, y);
     return;
   }
+  if (mHostViewContainer && paramIdx >= 0 && OfferClickToHost(paramIdx, mouse))
+  {
+    mCaptureIdx = mLastMouseX = mLastMouseY = -1;
+    mSwallowMouseUp = true;
+    return;
+  }
   BeginGesture(paramIdx);
   c->OnMouseDown(x, y, mouse);
+}
+
+// The AAX host's frame gets the parameter's ID ("%i" of index + 1) with the
+// modifier bits (1 shift, 4 alt, 8 ctrl, 16 right button, ORed with the
+// frame's own); true when the host took the click.
+bool IGraphics::OfferClickToHost(int paramIdx, const IMouseState* mouse)
+{
+  uint32_t bits = 0;
+  if (mouse)
+  {
+    if (mouse->shift) bits |= 1;
+    if (mouse->alt) bits |= 4;
+    if (mouse->ctrl) bits |= 8;
+    if (mouse->right) bits |= 16;
+  }
+  uint32_t hostBits = 0;
+  if (mHostViewContainer->GetModifiers(&hostBits) == AAX_SUCCESS) bits |= hostBits;
+  char id[16];
+  std::snprintf(id, sizeof(id), "%i", paramIdx + 1);
+  return mHostViewContainer->HandleParameterMouseDown(id, bits) == AAX_SUCCESS;
 }
 
 void IGraphics::OnMouseUp(int x, int y, IMouseState* mouse)

@@ -13,6 +13,7 @@
 #include "platform/wdl/ptrlist.h"
 #include "platform/wdl/wdlstring.h"
 
+class AAX_IViewContainer;
 class IParam;
 class IPlugBase;
 class LICE_IBitmap;
@@ -90,7 +91,9 @@ public:
   int GetControlIdxAt(int x, int y, bool mouseOver = false);
   // A press captures the control hit and opens the edit gesture of its
   // parameter; in the VST 3 build a right press on a parameter control shows
-  // the host's menu instead, and the release that follows is swallowed.
+  // the host's menu instead, and the release that follows is swallowed. In an
+  // AAX host's frame a press on a parameter control is offered to the host
+  // first; when the host takes it, the same happens.
   virtual void OnMouseDown(int x, int y, IMouseState* mouse);
   // Goes to the captured control; closes the gesture the press opened.
   void OnMouseUp(int x, int y, IMouseState* mouse);
@@ -206,6 +209,8 @@ public:
   bool mCursorIsHidden = false;
   int mSavedCursorX = -1, mSavedCursorY = -1;
   LICE_SysBitmap* mBackBuffer = nullptr;
+  // The AAX host's frame while the editor is open in it; null elsewhere.
+  AAX_IViewContainer* mHostViewContainer = nullptr;
   LICE_MemBitmap* mScratchBitmap = nullptr;
   int mWidth = 0, mHeight = 0;
   int mFPS = 25;
@@ -220,6 +225,7 @@ public:
   IControl* mKeyReceiver = nullptr;  // owned, unless it is also in mControls
 
 private:
+  bool OfferClickToHost(int paramIdx, const IMouseState* mouse);
   void BeginGesture(int paramIdx);
   void EndGesture();
   // Runs push inside an edit gesture of control's parameter, opening and

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes, delivered in arbitrary read sizes, into
 // the controller's setState, and arbitrary blocks into UnserializeParams
-// (and, when built in, the RTAS chunk reader). One
+// (and, when built in, the RTAS and AAX chunk readers). One
 // instance lives across all inputs; after each input every parameter must be
 // finite and inside its range, every host value inside [0, 1], and a short
 // block processed with the restored state must come out finite.
@@ -115,16 +115,30 @@ void ProcessShortBlock(DravoltOrvandel* plug)
 #ifdef ORV_FUZZ_RTAS_CHUNK
 void FuzzRTASChunk(IPlugBase* plug, FuzzedDataProvider& in);  // tests/hosts/rtas/ChunkFuzz.cpp
 #endif
+#ifdef ORV_FUZZ_AAX
+void FuzzAAXChunk(FuzzedDataProvider& in);  // tests/hosts/aax/ChunkFuzzer.cpp
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   DravoltOrvandel* plug = Instance();
   FuzzedDataProvider in(data, size);
+#if defined(ORV_FUZZ_RTAS_CHUNK) || defined(ORV_FUZZ_AAX)
+  // One input in four goes to each chunk reader that is built in.
+  const int route = in.ConsumeIntegralInRange<int>(0, 3);
+#endif
 #ifdef ORV_FUZZ_RTAS_CHUNK
-  if (in.ConsumeIntegralInRange<int>(0, 2) == 0)
+  if (route == 0)
   {
     FuzzRTASChunk(plug, in);
     CheckInvariants(plug);
+    return 0;
+  }
+#endif
+#ifdef ORV_FUZZ_AAX
+  if (route == 1)
+  {
+    FuzzAAXChunk(in);
     return 0;
   }
 #endif

@@ -1,0 +1,44 @@
+#include "adapters/aax/AAX_CEffectGUI_IPLUG.h"
+
+#include "adapters/aax/IPlugAAX.h"
+#include "graphics/IGraphics.h"
+#include "platform/aax/AAX_IViewContainer.h"
+
+AAX_Result AAX_CEffectGUI_IPLUG::GetEditorSize(AAX_Point* size) const
+{
+  if (mGraphics && size)
+  {
+    size->vert = (float) mGraphics->Height();
+    size->horz = (float) mGraphics->Width();
+  }
+  return AAX_SUCCESS;
+}
+
+void AAX_CEffectGUI_IPLUG::FindGraphics()
+{
+  IPlugAAX* plug = dynamic_cast<IPlugAAX*>(GetEffectParameters());
+  mGraphics = plug ? dynamic_cast<IGraphics*>(plug->GetGUI()) : nullptr;
+}
+
+void AAX_CEffectGUI_IPLUG::AttachToViewContainer()
+{
+  AAX_IViewContainer* container = GetViewContainer();
+  void* window = container ? container->GetPtr() : nullptr;
+  if (!window || !mGraphics) return;
+  mGraphics->mHostViewContainer = container;
+  try
+  {
+    mGraphics->OpenWindow(window);
+  }
+  catch (...)
+  {
+    mGraphics->mHostViewContainer = nullptr;
+  }
+}
+
+void AAX_CEffectGUI_IPLUG::DetachFromViewContainer()
+{
+  if (!mGraphics) return;
+  mGraphics->CloseWindow();
+  mGraphics->mHostViewContainer = nullptr;
+}

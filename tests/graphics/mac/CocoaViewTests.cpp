@@ -85,26 +85,36 @@ TEST_F(CocoaView, OpensWithATimerAndTakesTheKeyboard)
 
 TEST_F(CocoaView, MouseEventsInEditorCoordinates)
 {
+  typedef IGraphicsCocoa_vDravoltOrvandel_rtas View;
+  enum Method { kDown, kUp, kRightDown, kRightUp };
   struct Case
   {
-    void (IGraphicsCocoa_vDravoltOrvandel_rtas::*method)(NSEvent*);
+    Method method;
     double x, y;
     unsigned long flags;
     int clicks;
     const char* event;
   };
   const Case cases[] = {
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::mouseDown, 10, 590, 0, 1, "bg down 8 7 10000" },
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::mouseDown, 132, 467, NSCommandKeyMask, 1, "knob down 130 130 11000" },
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::mouseDown, 132, 467, 0, 2, "knob dbl 130 130 10000" },
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::mouseUp, 132, 467, NSShiftKeyMask, 1, "knob up 130 130 10100" },
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::rightMouseDown, 132, 467, NSAlternateKeyMask, 1, "knob down 130 130 01001" },
-    { &IGraphicsCocoa_vDravoltOrvandel_rtas::rightMouseUp, 132, 467, 0, 1, "knob up 130 130 01000" },
+    { kDown, 10, 590, 0, 1, "bg down 8 7 10000" },
+    { kDown, 132, 467, NSCommandKeyMask, 1, "knob down 130 130 11000" },
+    { kDown, 132, 467, 0, 2, "knob dbl 130 130 10000" },
+    { kUp, 132, 467, NSShiftKeyMask, 1, "knob up 130 130 10100" },
+    { kRightDown, 132, 467, NSAlternateKeyMask, 1, "knob down 130 130 01001" },
+    { kRightUp, 132, 467, 0, 1, "knob up 130 130 01000" },
   };
   for (const Case& c : cases)
   {
     events.clear();
-    (view->*c.method)(Event(c.x, c.y, c.flags, c.clicks));
+    NSEvent* e = Event(c.x, c.y, c.flags, c.clicks);
+    View* v = view;
+    switch (c.method)
+    {
+      case kDown: v->mouseDown(e); break;
+      case kUp: v->mouseUp(e); break;
+      case kRightDown: v->rightMouseDown(e); break;
+      case kRightUp: v->rightMouseUp(e); break;
+    }
     ASSERT_EQ(events.size(), 1u) << c.event;
     EXPECT_EQ(events[0], c.event);
   }

@@ -120,7 +120,7 @@ bool IGraphicsMac::CopyToScreen(IRECT*)
   CGImageRef image = CGImageCreate((size_t) imageW, (size_t) imageH, 8, 32, rowBytes, space, kBackBufferInfo,
                                    provider, nullptr, false, kCGRenderingIntentDefault);
   CGDataProviderRelease(provider);
-  if (!image) return true;
+  if (!image) return false;
   CGContextDrawImage(ctx, CGRectMake(0, 0, W, H), image);
   CGImageRelease(image);
   return true;

@@ -21,6 +21,7 @@ public:
   IGraphicsMac(IPlugBase* plug, int width, int height, int fps = 0);
 
   // ---- Platform operations
+  // Draws the whole back buffer; false without a view, a context or an image.
   bool CopyToScreen(IRECT* area) override;
   bool MeasureText(IText* text, const char* str, IRECT* area) override;
   void CancelTextEntry() override;

@@ -164,6 +164,21 @@ TEST_F(CarbonHost, MouseEventsReachTheEditorBelowTheTitleBar)
   EXPECT_FALSE(MacStandIn::CallsStartingWith("CallNextEventHandler 1").empty());
 }
 
+TEST_F(CarbonHost, NonCompositedEditorCentredInAWiderPortTakesMouseAndMenusThere)
+{
+  window = MacStandIn::NewWindow(false, 22, 900, 600);
+  editor->OpenWindow(window, nullptr, 0, 0);
+  // Drawn 50 pixels right of the port's left edge, so clicks and menus are shifted alike.
+  EXPECT_EQ(Send(Mouse(kEventMouseDown, 180, 152)), noErr);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "knob down 130 130 10000");
+  IPopupMenu menu;
+  menu.AddItem("One");
+  IRECT area(10, 20, 50, 40);
+  editor->CreateIPopupMenu(&menu, &area);
+  EXPECT_TRUE(HasSequence({ "PopUpMenuSelect 117 160 1" }));
+}
+
 TEST_F(CarbonHost, CommandControlClickOnAParameterGoesToTheHost)
 {
   if (!HasShortcutLookup<IGraphics>::value) GTEST_SKIP() << "the editor base has no shortcut parameter lookup yet";

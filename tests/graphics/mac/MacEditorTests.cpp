@@ -268,7 +268,7 @@ TEST_F(MacEditor, CopyToScreenNeedsAViewAndAContext)
   CGContext ctx;
   MacStandIn::GetScript().cocoaContext = &ctx;
   MacStandIn::GetScript().imageCreateFails = true;
-  EXPECT_TRUE(editor->CopyToScreen(&all));  // an image CoreGraphics refuses is skipped
+  EXPECT_FALSE(editor->CopyToScreen(&all));  // an image CoreGraphics refuses is a failure
   EXPECT_TRUE(ctx.drawn.empty());
   MacStandIn::GetScript().imageCreateFails = false;
   EXPECT_TRUE(editor->CopyToScreen(&all));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer (and the
-# VST 3 state fuzzer), native under ThreadSanitizer, and the win64 and win32
+# VST 3 state and preset-reader fuzzers), native under ThreadSanitizer, and the win64 and win32
 # programs under Wine.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -9,6 +9,7 @@ cd "$ORV_ROOT"
 
 orv_install_native
 orv_apt_install "${ORV_TEST_PACKAGES[@]}"
+orv_make_comma_locale
 orv_configure native -DCMAKE_BUILD_TYPE=Release
 orv_build native
 orv_ctest native
@@ -18,6 +19,7 @@ orv_build native-asan
 orv_ctest native-asan
 
 scripts/vst3-fuzz.sh 100000
+scripts/extras-fuzz.sh 60000
 
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
 orv_build native-tsan
@@ -40,6 +42,8 @@ if orv_can_run_32bit; then
   orv_ctest win32 2
 else
   orv_log "win32 tests built but not run: this machine's kernel cannot execute 32-bit programs, so wine32 cannot start"
+  # The x86 RTAS module's exports and imports are checked without running it.
+  (cd "$ORV_BUILD/win32" && ctest -R '^rtas_module_exports$' --output-on-failure)
 fi
 orv_wine_stop
 trap - EXIT

@@ -99,18 +99,6 @@ void AudioCompressor::Downsample(double* in, double* out, int nOversampledFrames
   }
 }
 
-void AudioCompressor::Process(double* frames, int nFrames, double* sidechain)
-{
-  ScopedFlushToZero ftz;
-  double minGain = 1.0;
-  for (int done = 0; done < nFrames; done += mMaxBlockSize) {
-    const int n = std::min(mMaxBlockSize, nFrames - done);
-    ProcessSlice(frames + 2 * done, n, sidechain + 2 * done);
-    minGain = std::min(minGain, mMinGain);
-  }
-  mMinGain = minGain;
-}
-
 namespace {
 
 // out = wet * mix + dry * (1 - mix), in place on wet.
@@ -123,8 +111,12 @@ void Mix(double* wet, const double* dry, int nSamples, double mix)
 
 } // namespace
 
-void AudioCompressor::ProcessSlice(double* frames, int nFrames, double* sidechain)
+void AudioCompressor::Process(double* frames, int nFrames, double* sidechain)
 {
+  // The caller cuts its blocks to the prepared size.
+  assert(nFrames <= mMaxBlockSize);
+  nFrames = std::min(nFrames, mMaxBlockSize);
+  ScopedFlushToZero ftz;
   SanitiseSamples(frames, 2 * nFrames, kMaxInput);
   SanitiseSamples(sidechain, 2 * nFrames, kMaxInput);
   // With a wet share of 1 the dry share adds exactly nothing: skip the copy.

@@ -51,12 +51,13 @@ public:
   virtual void UpdateRate();
 
   // Sizes the scratch buffers for blocks of up to maxFrames frames (outside
-  // the audio path). Larger blocks are processed in slices of that size.
+  // the audio path).
   void SetMaxBlockSize(int maxFrames);
   int GetMaxBlockSize() const { return mMaxBlockSize; }
 
-  // One block: frames (nFrames stereo frames) is processed in place; the
-  // sidechain has the same length and may be overwritten. Allocates nothing.
+  // One block of at most the prepared size: frames (nFrames stereo frames)
+  // is processed in place; the sidechain has the same length and may be
+  // overwritten. Allocates nothing.
   void Process(double* frames, int nFrames, double* sidechain);
 
   int GetSampleRate() const { return mSampleRate; }
@@ -96,7 +97,6 @@ protected:
 
 private:
   void DesignFilters();
-  void ProcessSlice(double* frames, int nFrames, double* sidechain);
 
   int mMaxBlockSize = 0;
   std::vector<double> mUpsampled;          // kMaxOversampling x max block, stereo

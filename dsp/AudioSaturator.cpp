@@ -1,6 +1,6 @@
 #include "dsp/AudioSaturator.h"
 
-#include "dsp/TanhBlock.h"
+#include "dsp/Kernels.h"
 
 #include <cassert>
 #include <cmath>
@@ -44,35 +44,38 @@ void AudioSaturator::SetDrive(double drive)
 
 void AudioSaturator::Process(double* frames, int nFrames, double asymmetry)
 {
-  using Dsp::StereoVector;
-  const int n = 2 * nFrames;
-  const double drive = mDrive;
-  if (asymmetry == 0.0) {
-    for (int i = 0; i < n; ++i)
-      frames[i] = frames[i] * drive;
-  } else {
-    for (int i = 0; i < n; ++i)
-      frames[i] = (frames[i] * frames[i] * drive * asymmetry + frames[i]) * drive;
-  }
-  TanhBlock(frames, n);
+  RunPass(frames, nFrames, asymmetry, false);
+}
 
-  const StereoVector invDrive(mInvDrive);
-  FirstOrderFilter::Kernel dc = mDCBlocker.Begin();
-  if (mHissOn) {
-    std::uint32_t a = mHissA, b = mHissB;
-    const double level = mHissLevel;
-    for (int i = 0; i < nFrames; ++i) {
-      const double left = HissStep(a, b, level);
-      const double right = HissStep(a, b, level);
-      dc.Step(StereoVector::Load(frames + 2 * i) * invDrive + StereoVector(left, right)).Store(frames + 2 * i);
-    }
-    mHissA = a;
-    mHissB = b;
-  } else {
-    for (int i = 0; i < nFrames; ++i)
-      dc.Step(StereoVector::Load(frames + 2 * i) * invDrive).Store(frames + 2 * i);
+void AudioSaturator::MixBandPassAndProcess(double* frames, int nFrames, double asymmetry)
+{
+  RunPass(frames, nFrames, asymmetry, true);
+}
+
+void AudioSaturator::RunPass(double* frames, int nFrames, double asymmetry, bool band)
+{
+  SaturatorPass pass;
+  pass.drive = mDrive;
+  pass.invDrive = mInvDrive;
+  pass.asymmetry = asymmetry;
+  pass.band = band;
+  pass.hiss = mHissOn;
+  pass.hissA = mHissA;
+  pass.hissB = mHissB;
+  pass.hissLevel = mHissLevel;
+  pass.dcBlocker = mDCBlocker.Begin();
+  if (band) {
+    pass.lowPass = mLowPass.Begin();
+    pass.highPass = mHighPass.Begin();
   }
-  mDCBlocker.End(dc);
+  Saturate(frames, nFrames, pass);
+  mHissA = pass.hissA;
+  mHissB = pass.hissB;
+  mDCBlocker.End(pass.dcBlocker);
+  if (band) {
+    mLowPass.End(pass.lowPass);
+    mHighPass.End(pass.highPass);
+  }
 }
 
 void AudioSaturator::MixBandPass(double* frames, int nFrames)

@@ -22,6 +22,9 @@ public:
   // Adds half of the 1-6 kHz band of the frames to them, in place.
   void MixBandPass(double* frames, int nFrames);
 
+  // MixBandPass, then Process, in one pass over the frames.
+  void MixBandPassAndProcess(double* frames, int nFrames, double asymmetry);
+
   // Processing rate in Hz; takes effect at the next Init().
   void SetRate(int rate) { mSampleRate = rate; }
   int GetRate() const { return mSampleRate; }
@@ -47,6 +50,8 @@ protected:
     return level * 1e-5 * static_cast<double>(static_cast<std::int32_t>(old));
   }
   double NextHiss() { return HissStep(mHissA, mHissB, mHissLevel); }
+
+  void RunPass(double* frames, int nFrames, double asymmetry, bool band);
 
   FirstOrderFilter mDCBlocker;
   int mSampleRate = 44100;

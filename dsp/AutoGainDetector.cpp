@@ -55,3 +55,9 @@ double AutoGainDetector::Process(int nSamples, const double* samples)
   mOutput = out;
   return mOutput;
 }
+
+double AutoGainDetector::GetOutputDb() const
+{
+  const double db = std::log(std::fabs(mOutput)) * 8.685889638065037;
+  return db > kFloorDb ? db : kFloorDb;
+}

@@ -6,6 +6,8 @@ class AutoGainDetector
 {
 public:
   static constexpr double kMaxBoostDb = 15.0;
+  // Floor of a reading in dB: a gain of 0 (nothing measured yet) reads this.
+  static constexpr double kFloorDb = -200.0;
 
   AutoGainDetector() { SetSampleRate(mSampleRate); }
 
@@ -28,11 +30,13 @@ public:
   double GetMaxDb() const { return mMaxDb; }
   double GetGain() const { return mGain; }
   double GetOutput() const { return mOutput; }
+  // The smoothed gain in dB, never below kFloorDb (always finite).
+  double GetOutputDb() const;
 
 private:
   double mTargetDb = 0.0;
   double mMode = 1.0;
-  double mGain = 1.0;
+  double mGain = 0.0;  // until a first level is measured
   double mMaxDb = -60.0;
   double mOutput = 0.0;
   int mSampleRate = 44100;

@@ -39,6 +39,38 @@ constexpr double kC[12] = {1.0,
 
 } // namespace FastTanhDetail
 
+// (e^r - 1) / r for |r| <= ln2 / 2 (a little beyond is fine), by
+// Estrin's scheme: a short dependency chain for the feedback model.
+template <class V>
+inline V ExpPolynomial(V r)
+{
+  using namespace FastTanhDetail;
+  const V r2 = r * r;
+  const V r4 = r2 * r2;
+  const V p01 = MulAdd(V(kC[1]), r, V(kC[0])), p23 = MulAdd(V(kC[3]), r, V(kC[2]));
+  const V p45 = MulAdd(V(kC[5]), r, V(kC[4])), p67 = MulAdd(V(kC[7]), r, V(kC[6]));
+  const V p89 = MulAdd(V(kC[9]), r, V(kC[8])), p1011 = MulAdd(V(kC[11]), r, V(kC[10]));
+  const V lo = MulAdd(p23, r2, p01), mid = MulAdd(p67, r2, p45), hi = MulAdd(p1011, r2, p89);
+  return MulAdd(r4, MulAdd(r4, hi, mid), lo);
+}
+
+// e^y = scale (1 + r p) for 0 <= y <= 40, from y and rounded = y log2(e) +
+// kRoundMagic (n = round(y / ln2) in its low bits).
+template <class V>
+struct ExpParts
+{
+  V scale, r, p;
+};
+
+template <class V>
+inline ExpParts<V> ReduceExp(V y, V rounded)
+{
+  using namespace FastTanhDetail;
+  const V n = rounded - V(kRoundMagic);
+  const V r = MulAdd(n, V(-kLn2Lo), MulAdd(n, V(-kLn2Hi), y));
+  return ExpParts<V>{Pow2FromRounded(rounded), r, ExpPolynomial(r)};
+}
+
 template <class V>
 inline V FastTanhLanes(V u)
 {
@@ -46,19 +78,9 @@ inline V FastTanhLanes(V u)
   const V t = Min(Abs(u), V(kLimit));
   const V y = t + t;
   // n = round(y / ln2); the sum keeps n in its low mantissa bits.
-  const V rounded = MulAdd(y, V(kLog2e), V(kRoundMagic));
-  const V n = rounded - V(kRoundMagic);
-  const V r = MulAdd(n, V(-kLn2Lo), MulAdd(n, V(-kLn2Hi), y));
-  // e^r - 1 by Estrin's scheme: a short dependency chain for the feedback model.
-  const V r2 = r * r;
-  const V r4 = r2 * r2;
-  const V p01 = MulAdd(V(kC[1]), r, V(kC[0])), p23 = MulAdd(V(kC[3]), r, V(kC[2]));
-  const V p45 = MulAdd(V(kC[5]), r, V(kC[4])), p67 = MulAdd(V(kC[7]), r, V(kC[6]));
-  const V p89 = MulAdd(V(kC[9]), r, V(kC[8])), p1011 = MulAdd(V(kC[11]), r, V(kC[10]));
-  const V lo = MulAdd(p23, r2, p01), mid = MulAdd(p67, r2, p45), hi = MulAdd(p1011, r2, p89);
-  const V q = r * MulAdd(r4, MulAdd(r4, hi, mid), lo);
-  const V scale = Pow2FromRounded(rounded);
-  const V m = MulAdd(scale, q, scale - V(1.0)); // e^y - 1
+  const ExpParts<V> e = ReduceExp(y, MulAdd(y, V(kLog2e), V(kRoundMagic)));
+  const V q = e.r * e.p;
+  const V m = MulAdd(e.scale, q, e.scale - V(1.0)); // e^y - 1
   return WithSignOf(m / (m + V(2.0)), u);
 }
 

@@ -27,3 +27,14 @@ inline Lane Follow(Lane state, Lane input, const FollowerCoefficients<Lane>& c)
   const Lane down = MulAdd(c.fall, state, c.fallRest * input);
   return SelectGreater(input, state, up, down);
 }
+
+// Follow on the input a g (a, g >= 0) with the products of a and the
+// coefficient complements formed first, so a g enters the new state
+// through one multiply-add: for loops in which g arrives last.
+template <class Lane>
+inline Lane FollowScaled(Lane state, Lane a, Lane g, const FollowerCoefficients<Lane>& c)
+{
+  const Lane up = MulAdd(c.riseRest * a, g, c.rise * state);
+  const Lane down = MulAdd(c.fallRest * a, g, c.fall * state);
+  return SelectGreater(a * g, state, up, down);
+}

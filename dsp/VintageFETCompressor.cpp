@@ -48,8 +48,7 @@ void VintageFETCompressor::UpdateParameter(CompressorParamId id)
 
 void VintageFETCompressor::ProcessCore(double* frames, double* sidechain, int nFrames)
 {
-  AudioSaturator::MixBandPass(frames, nFrames);
-  AudioSaturator::Process(frames, nFrames, 0.01);
+  AudioSaturator::MixBandPassAndProcess(frames, nFrames, 0.01);
   const double depth = mSensitivity * mRatio * 400.0;
   const double makeup = MakeupGain::Factor(mRatio, mRatioValue, mThreshold, 1.3);
   double state[2] = {mEnvelope, mGain};

@@ -20,7 +20,7 @@ void VintageOptoCompressor::SetSampleRate(int rate)
   AudioSaturator::SetRate(fs);
   ResetFilters();
   AudioSaturator::Init();
-  mSidechainShelf.setup(fs, 1000.0, 6.0, 0.5);
+  mSidechainShelf.setup(fs, std::min(kShelfCornerHz, kMaxDesignFraction * fs), 6.0, 0.5);
   mFastEnvelope = 0.0;
   mFastRate = fs;
   mSlowEnvelope = 0.0;
@@ -41,8 +41,7 @@ void VintageOptoCompressor::UpdateParameter(CompressorParamId id)
 
 void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int nFrames)
 {
-  AudioSaturator::MixBandPass(frames, nFrames);
-  AudioSaturator::Process(frames, nFrames, 0.01);
+  AudioSaturator::MixBandPassAndProcess(frames, nFrames, 0.01);
   mSidechainShelf.process(nFrames, sidechain);
   const double depth = mSensitivity * 200.0;
   // The ratio is fixed at 20 for the make-up gain.
@@ -57,23 +56,7 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
   mSlowEnvelope = FlushDenormal(state[1]);
   TanhBlock(drive, nFrames);
 
-  using Dsp::StereoVector;
-  const StereoVector one(1.0), floor(kMinGain), m(makeup);
-  StereoVector lowest(1.0);
-  int i = 0;
-  for (; i + 2 <= nFrames; i += 2) {
-    const StereoVector g = Max(one - StereoVector::Load(drive + i), floor);
-    lowest = Min(lowest, g);
-    const StereoVector gm = g * m;
-    (StereoVector::Load(frames + 2 * i) * gm.BroadcastLeft()).Store(frames + 2 * i);
-    (StereoVector::Load(frames + 2 * i + 2) * gm.BroadcastRight()).Store(frames + 2 * i + 2);
-  }
-  for (; i < nFrames; ++i) {
-    const StereoVector g = Max(one - StereoVector(drive[i]), floor);
-    lowest = Min(lowest, g);
-    (StereoVector::Load(frames + 2 * i) * (g * m)).Store(frames + 2 * i);
-  }
+  mMinGain = OptoGains(frames, drive, nFrames, kMinGain, makeup);
   if (nFrames > 0)
     mGain = std::max(1.0 - drive[nFrames - 1], kMinGain);
-  mMinGain = std::min(lowest.Left(), lowest.Right());
 }

@@ -3,7 +3,7 @@
 // envelope of fixed timing; attack, release and ratio are not used.
 #include "dsp/AudioCompressor.h"
 #include "dsp/AudioSaturator.h"
-#include "platform/dspfilters/RbjHighShelf.h"
+#include "platform/dspfilters/CookbookHighShelf.h"
 
 class VintageOptoCompressor : public AudioCompressor, public AudioSaturator
 {
@@ -26,6 +26,10 @@ protected:
 
   AudioSaturator& Saturator() override { return *this; }
 
+  // Sidechain shelf corner; at low rates it stays below 0.49 of the rate.
+  static constexpr double kShelfCornerHz = 1000.0;
+  static constexpr double kMaxDesignFraction = 0.49;
+
   double mSensitivity = 0.001;
   double mFastEnvelope = 0.0;
   int mFastRate = 44100;
@@ -35,5 +39,5 @@ protected:
   int mSlowRate = 44100;
   double mSlowAttackCoef = 0.0;
   double mSlowReleaseCoef = 0.0;
-  Dsp::RbjHighShelf<2> mSidechainShelf;
+  Dsp::CookbookHighShelf<2> mSidechainShelf;
 };

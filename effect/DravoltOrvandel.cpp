@@ -7,6 +7,7 @@
 
 #include ORV_EDITOR_HEADER
 #include "effect/EditorLayout.h"
+#include "framework/ModuleHandle.h"
 
 namespace
 {
@@ -14,10 +15,11 @@ namespace
 struct TimeRange
 {
   double def, min, max, step;
+  bool Holds(double v) const { return v >= min && v <= max; }
 };
 struct ModelRanges
 {
-  bool keep;  // OPTO: ranges unchanged, controls greyed
+  bool keep;  // OPTO: no ranges of its own, controls greyed
   TimeRange attack, release;
 };
 const ModelRanges kModelRanges[kNumModels] = {
@@ -42,12 +44,6 @@ int RoundedWithin(double v, int lo, int hi)
   return (int) std::lround(v);
 }
 
-// ---- Editor layout hook: the background, the other 14 images and the 25
-// controls (effect/EditorLayout.h), with the indices filled in.
-void AttachEditorLayout(IGraphics* graphics, IPlugBase* plug, EditorControlIndices* indices)
-{
-  BuildEditorLayout(graphics, plug, indices);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -168,11 +164,33 @@ AudioSaturator* DravoltOrvandel::GetSaturator(int model)
   }
 }
 
-// Re-initialises Attack and Release with the model's ranges (shape 2); their
-// values become the defaults, for the caller to set. OPTO keeps the ranges.
-bool DravoltOrvandel::SetModelRanges(int model)
+// The range set (a model with ranges of its own) that Attack and Release
+// take with a model, given their times in ms. OPTO has none: it keeps the
+// present set when that is a model's and holds the times, else takes the
+// set that holds them: FET's for an Attack below VCA's, else VCA's (which
+// holds every EXP. time).
+int DravoltOrvandel::RangeSetFor(int model, double attackMs, double releaseMs) const
 {
-  const ModelRanges& r = kModelRanges[RoundedWithin(model, 0, kNumModels - 1)];
+  model = RoundedWithin(model, 0, kNumModels - 1);
+  if (!kModelRanges[model].keep) return model;
+  const IParam* attack = GetParam(kAttack);
+  const IParam* release = GetParam(kRelease);
+  for (int m = 0; m < kNumModels; ++m)
+  {
+    const ModelRanges& r = kModelRanges[m];
+    if (!r.keep && SameRange(attack, r.attack) && SameRange(release, r.release) && r.attack.Holds(attackMs) &&
+        r.release.Holds(releaseMs))
+      return m;
+  }
+  return attackMs < kModelRanges[kModelVCA].attack.min ? kModelFET : kModelVCA;
+}
+
+// Re-initialises Attack and Release with a range set's ranges (shape 2);
+// their values become the defaults, for the caller to set. True when the
+// ranges changed.
+bool DravoltOrvandel::SetRangeSet(int set)
+{
+  const ModelRanges& r = kModelRanges[RoundedWithin(set, 0, kNumModels - 1)];
   if (r.keep) return false;
   IParam* attack = GetParam(kAttack);
   IParam* release = GetParam(kRelease);
@@ -184,6 +202,27 @@ bool DravoltOrvandel::SetModelRanges(int model)
   return true;
 }
 
+// A Model change through any path: the knob positions of Attack and Release
+// stay, the displayed milliseconds follow the new ranges.
+void DravoltOrvandel::FollowModel()
+{
+  IParam* attack = GetParam(kAttack);
+  IParam* release = GetParam(kRelease);
+  const double attackPos = attack->GetNormalized();
+  const double releasePos = release->GetNormalized();
+  if (SetRangeSet(RangeSetFor(CurrentModel(), attack->Value(), release->Value())))
+  {
+    attack->SetNormalized(attackPos);
+    release->SetNormalized(releasePos);
+  }
+}
+
+void DravoltOrvandel::OnParamValueSet(int paramIdx)
+{
+  WDL_MutexLock lock(&mMutex);
+  if (paramIdx == kModel) FollowModel();
+}
+
 void DravoltOrvandel::OnParamChange(int paramIdx)
 {
   WDL_MutexLock lock(&mMutex);
@@ -193,18 +232,10 @@ void DravoltOrvandel::OnParamChange(int paramIdx)
   {
     case kModel:
     {
-      // Knob positions stay; the displayed milliseconds follow the new ranges.
-      const double attack = GetParam(kAttack)->GetNormalized();
-      const double release = GetParam(kRelease)->GetNormalized();
-      const int model = CurrentModel();
-      if (SetModelRanges(model))
-      {
-        GetParam(kAttack)->SetNormalized(attack);
-        GetParam(kRelease)->SetNormalized(release);
-      }
+      FollowModel();
       if (IGraphics* g = GetEditor())
       {
-        const bool gray = model == kModelOpto;
+        const bool gray = CurrentModel() == kModelOpto;
         g->GrayOutControl(kAttack, gray);
         g->GrayOutControl(kRelease, gray);
         g->GrayOutControl(kRatio, gray);
@@ -256,8 +287,11 @@ int DravoltOrvandel::UnserializeState(const StateChunk* chunk, int startPos)
   const unsigned char* data = CheckParamBlock(chunk, startPos);
   if (!data) return -1;
 
-  // The stored Model's ranges first, so the stored times are applied in them.
-  SetModelRanges(RoundedWithin(GetLE64(data + 8 * kModel), 0, kNumModels - 1));
+  // The ranges that hold the stored times with the stored Model first, so
+  // the times are applied in them.
+  const double model = GetLE64(data + 8 * kModel);
+  SetRangeSet(RangeSetFor(RoundedWithin(model, 0, kNumModels - 1), GetLE64(data + 8 * kAttack),
+                          GetLE64(data + 8 * kRelease)));
   return ORV_ADAPTER_CLASS::UnserializeState(chunk, startPos);
 }
 
@@ -282,9 +316,11 @@ void DravoltOrvandel::PushToEditor(int paramIdx, double normalized)
 
 void DravoltOrvandel::BuildEditor()
 {
-  IGraphics* graphics = new ORV_EDITOR_CLASS(this, kEditorWidth, kEditorHeight, 0);
-  EditorControlIndices indices;
-  AttachEditorLayout(graphics, this, &indices);
-  mIdx = indices;
+  ORV_EDITOR_CLASS* graphics = new ORV_EDITOR_CLASS(this, EditorLayout::kWidth, EditorLayout::kHeight, 0);
+#ifdef ORV_EDITOR_TAKES_MODULE
+  // The window class and the images belong to the plug-in module.
+  graphics->mModule = (HINSTANCE) GetPlugModuleHandle();
+#endif
+  BuildEditorLayout(graphics, this, &mIdx);
   SetEditorGraphics(graphics);
 }

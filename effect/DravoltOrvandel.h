@@ -71,8 +71,6 @@ public:
   static constexpr int kMfrID = MakeFourCC('D', 'v', 'L', 't');
   static constexpr int kLatency = 0;
   static constexpr int kNumSidechainChannels = 2;
-  static constexpr int kEditorWidth = 800;
-  static constexpr int kEditorHeight = 600;
   // Prepared block size when the host has set none.
   static constexpr int kDefaultBlockSize = 512;
 
@@ -83,9 +81,14 @@ public:
   // ---- IPlugBase operations
   void Reset() override;
   void OnParamChange(int paramIdx) override;
+  // One block of at most the prepared size (the framework slices larger ones).
   void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
-  // Reads the stored Model first and gives Attack and Release its ranges,
-  // then lets the base restore the block.
+  // Sizes the block buffers of the effect and its models with the framework's.
+  void SetBlockSize(int frames) override;
+  // A host set a value without the handler: Model re-ranges Attack and Release.
+  void OnParamValueSet(int paramIdx) override;
+  // Reads the stored Model first and gives Attack and Release the ranges
+  // that hold the stored times, then lets the base restore the block.
   int UnserializeState(const StateChunk* chunk, int startPos) override;
 
   // ---- Editor
@@ -105,8 +108,6 @@ public:
   static double SmoothingCoef(int sampleRate, int nFrames);
 
   // ---- Read-outs for tests, tools and benchmarks
-  // Rounded index of an enum parameter within its range (Model, Sidechain, Oversampling).
-  int ParamIndexValue(int paramIdx) const;
   int CurrentModel() const { return ParamIndexValue(kModel); }
   AudioCompressor* GetModel(int model);
   AudioSaturator* GetSaturator(int model);
@@ -121,20 +122,42 @@ public:
   const AutoGainDetector& GetAutoOutputDetector() const { return mAutoOutputDetector; }
 
 private:
+  // Rounded index of an enum parameter within its range (Model, Sidechain, Oversampling).
+  int ParamIndexValue(int paramIdx) const;
+
   // Construction steps
   void InitParameters();
   void BuildEditor();
-  // Attack and Release ranges of a model (OPTO: unchanged); true when they changed.
-  bool SetModelRanges(int model);
+  // Attack and Release ranges: the set for a model and times, setting a
+  // set (true when the ranges changed), and a Model change keeping positions.
+  int RangeSetFor(int model, double attackMs, double releaseMs) const;
+  bool SetRangeSet(int set);
+  void FollowModel();
 
-  // Processing steps
-  void ProcessSlice(double** inputs, double** outputs, int offset, int nFrames);
+  // Processing steps: the chain of one block
+  struct ChainChannels
+  {
+    const double* inL = nullptr;
+    const double* inR = nullptr;
+    const double* scL = nullptr;
+    const double* scR = nullptr;  // null: not connected
+    double* outL = nullptr;       // null: not written
+    double* outR = nullptr;
+  };
+  void StepParameters(int nFrames);
+  ChainChannels BindChannels(double** inputs, double** outputs) const;
+  void InputStage(const ChainChannels& io, int nFrames);
+  void SidechainStage(const ChainChannels& io, int nFrames);
+  void ModelStage(int nFrames);
+  void OutputStage(const ChainChannels& io, int nFrames);
+  void EditorFeeds(int nFrames);
   void StepSmoothers();
   void ApplySmoothed(int paramIdx, double s);
   void DesignSidechainFilters(double hpNormalized, double lpNormalized);
   void SetDrive(double normalized);
   void FeedTrace(const double* frames, int nFrames, double* peak, int* count, int controlIdx);
   void UpdateMeters(double gain, int nFrames);
+  // Buffers of the chain and the models for blocks of up to maxFrames.
   void PrepareBuffers(int maxFrames);
 
   IControl* ControlAt(int idx) const;

@@ -2,9 +2,9 @@
 #include "effect/DravoltOrvandel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "dsp/Kernels.h"
 #include "dsp/ScopedFlushToZero.h"
@@ -100,12 +100,24 @@ double DravoltOrvandel::SmoothingCoef(int sampleRate, int nFrames)
 void DravoltOrvandel::PrepareBuffers(int maxFrames)
 {
   if (maxFrames < 1) maxFrames = 1;
-  if (maxFrames == mPreparedFrames) return;
-  mWork.assign(2 * (size_t) maxFrames, 0.0);
-  mSidechain.assign(2 * (size_t) maxFrames, 0.0);
-  mMono.assign((size_t) maxFrames, 0.0);
-  mSilence.assign((size_t) maxFrames, 0.0);
-  mPreparedFrames = maxFrames;
+  if (maxFrames != mPreparedFrames)
+  {
+    mWork.assign(2 * (size_t) maxFrames, 0.0);
+    mSidechain.assign(2 * (size_t) maxFrames, 0.0);
+    mMono.assign((size_t) maxFrames, 0.0);
+    mSilence.assign((size_t) maxFrames, 0.0);
+    mPreparedFrames = maxFrames;
+  }
+  for (int m = 0; m < kNumModels; ++m)
+    if (GetModel(m)->GetMaxBlockSize() != maxFrames) GetModel(m)->SetMaxBlockSize(maxFrames);
+}
+
+// The framework slices host blocks at its block size: the buffers follow it.
+void DravoltOrvandel::SetBlockSize(int frames)
+{
+  WDL_MutexLock lock(&mMutex);
+  ORV_ADAPTER_CLASS::SetBlockSize(frames);
+  PrepareBuffers(GetBlockSize() > 0 ? GetBlockSize() : kDefaultBlockSize);
 }
 
 void DravoltOrvandel::Reset()
@@ -117,10 +129,7 @@ void DravoltOrvandel::Reset()
   mLastBlockSize = 0;  // the smoothing coefficient depends on the rate too
 
   // Buffers for the host's largest block (allocation happens here only).
-  const int maxFrames = GetBlockSize() > 0 ? GetBlockSize() : kDefaultBlockSize;
-  PrepareBuffers(maxFrames);
-  for (int m = 0; m < kNumModels; ++m)
-    if (GetModel(m)->GetMaxBlockSize() != maxFrames) GetModel(m)->SetMaxBlockSize(maxFrames);
+  PrepareBuffers(GetBlockSize() > 0 ? GetBlockSize() : kDefaultBlockSize);
 
   mFETCompressor.SetSampleRate(mIntSampleRate);
   mVCACompressor.SetSampleRate(mIntSampleRate);
@@ -219,110 +228,124 @@ void DravoltOrvandel::StepSmoothers()
 void DravoltOrvandel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
   if (nFrames < 1 || !inputs || !outputs) return;
+  // The framework cuts host blocks to the prepared size.
+  assert(nFrames <= mPreparedFrames);
+  const int n = std::min(nFrames, mPreparedFrames);
   ScopedFlushToZero ftz;
-  // Blocks above the prepared size run in slices; each slice is a block.
-  for (int done = 0; done < nFrames; done += mPreparedFrames)
-    ProcessSlice(inputs, outputs, done, std::min(mPreparedFrames, nFrames - done));
+
+  StepParameters(n);
+  const ChainChannels io = BindChannels(inputs, outputs);
+  InputStage(io, n);
+  if (GetParam(kBypass)->Value() >= 0.5)
+  {
+    // Bypass skips everything after the input stage.
+    Deinterleave(mWork.data(), io.outL, io.outR, n, 1.0);
+    mLastGain = 1.0;
+    return;
+  }
+  FeedTrace(mWork.data(), n, &mInScopePeak, &mInScopeCount, mIdx.mInScopeIdx);  // before the model works in place
+  SidechainStage(io, n);
+  ModelStage(n);
+  OutputStage(io, n);
+  EditorFeeds(n);
 }
 
-void DravoltOrvandel::ProcessSlice(double** inputs, double** outputs, int offset, int n)
+// Smoothing coefficient for this block size, then the smoothers in their
+// fixed order.
+void DravoltOrvandel::StepParameters(int n)
 {
-  // 1. Smoothing coefficient for this block size.
   if (n != mLastBlockSize)
   {
     mLastBlockSize = n;
     const double coef = SmoothingCoef(mIntSampleRate, n);
     for (ParamSmoother& s : mSmoothers) s.mCoef = coef;
   }
-  // 2. Smoothers in their fixed order.
   StepSmoothers();
+}
 
-  // Channel buffers; a mono main input is dual mono.
+// Channel buffers; a mono main input is dual mono, a missing buffer reads
+// silence (outputs: is skipped).
+DravoltOrvandel::ChainChannels DravoltOrvandel::BindChannels(double** inputs, double** outputs) const
+{
+  ChainChannels io;
   const double* silence = mSilence.data();
-  auto in = [&](int k) -> const double* { return inputs[k] ? inputs[k] + offset : nullptr; };
-  const double* inL = in(0) ? in(0) : silence;
-  const double* inR = (IsInChannelConnected(1) && in(1)) ? in(1) : inL;
-  double* outL = outputs[0] ? outputs[0] + offset : nullptr;
-  double* outR = outputs[1] ? outputs[1] + offset : nullptr;
+  io.inL = inputs[0] ? inputs[0] : silence;
+  io.inR = (IsInChannelConnected(1) && inputs[1]) ? inputs[1] : io.inL;
+  io.scL = inputs[2] ? inputs[2] : silence;
+  io.scR = (IsInChannelConnected(3) && inputs[3]) ? inputs[3] : nullptr;
+  io.outL = outputs[0];
+  io.outR = outputs[1];
+  return io;
+}
 
+// The main input into the working buffer; Auto Input writes the Input
+// value (no handler call, no host notification); the Input smoother moves
+// the control only; then the Input gain.
+void DravoltOrvandel::InputStage(const ChainChannels& io, int n)
+{
   double* work = mWork.data();
-  double* sidechain = mSidechain.data();
+  Interleave(io.inL, io.inR, work, n);
 
-  // 4. Working buffer: the main input interleaved.
-  Interleave(inL, inR, work, n);
-
-  // 3, 5. Sidechain: external (its right side from input 2 when the main
-  // channels are identical or input 3 is not connected), or the main input
-  // before any gain.
-  const bool external = ParamIndexValue(kSidechain) == 1;
-  if (external)
-  {
-    const double* scL = in(2) ? in(2) : silence;
-    const bool mainIdentical = inL == inR || std::memcmp(inL, inR, sizeof(double) * (size_t) n) == 0;
-    const double* scR = (!mainIdentical && IsInChannelConnected(3) && in(3)) ? in(3) : scL;
-    Interleave(scL, scR, sidechain, n);
-  }
-  else
-  {
-    std::memcpy(sidechain, work, sizeof(double) * 2 * (size_t) n);
-  }
-  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
-
-  // 6. Auto Input writes the Input value (no handler call, no host notification).
   IParam* inputParam = GetParam(kInput);
   if (GetParam(kAutoInput)->Value() >= 0.5)
   {
     MonoOf(work, mMono.data(), n);
-    const double g = mAutoInputDetector.Process(n, mMono.data());
-    inputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, inputParam->GetMin(), inputParam->GetMax()));
+    mAutoInputDetector.Process(n, mMono.data());
+    inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
-  // 7. Input smoother: the control only.
   if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
 
-  // 8. Input gain.
   Scale(work, 2 * n, std::exp(ValueWithinRange(inputParam) * kDbToLn));
+}
 
-  // 9. Bypass: the input stage only.
-  if (GetParam(kBypass)->Value() >= 0.5)
-  {
-    Deinterleave(work, outL, outR, n, 1.0);
-    mLastGain = 1.0;
-    return;
-  }
+// The detector's signal: the external sidechain (a mono one feeds both
+// sides), or the main input before any gain; then high-pass and low-pass
+// (non-finite samples never reach their state).
+void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n)
+{
+  double* sidechain = mSidechain.data();
+  const bool external = ParamIndexValue(kSidechain) == 1;
+  if (external)
+    Interleave(io.scL, io.scR ? io.scR : io.scL, sidechain, n);
+  else
+    Interleave(io.inL, io.inR, sidechain, n);
+  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
 
-  // 10. Input trace.
-  FeedTrace(work, n, &mInScopePeak, &mInScopeCount, mIdx.mInScopeIdx);
-
-  // 11. Sidechain filters, high-pass then low-pass (non-finite samples never
-  // reach their state).
   SanitiseSamples(sidechain, 2 * n, kMaxSidechainSample);
   mSidechainFilters.process(n, sidechain);
+}
 
-  // 12. The selected model.
+// The selected model on the working buffer.
+void DravoltOrvandel::ModelStage(int n)
+{
   AudioCompressor* model = GetModel(CurrentModel());
-  model->Process(work, n, sidechain);
-  const double gain = model->GetGainReduction();
-  mLastGain = gain;
+  model->Process(mWork.data(), n, mSidechain.data());
+  mLastGain = model->GetGainReduction();
+}
 
-  // 13. Output trace.
-  FeedTrace(work, n, &mOutScopePeak, &mOutScopeCount, mIdx.mOutScopeIdx);
-
-  // 14. Auto Output writes the Output value.
+// Auto Output writes the Output value; the Output smoother moves the
+// control only; the Output gain goes into the host's buffers.
+void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
+{
+  double* work = mWork.data();
   IParam* outputParam = GetParam(kOutput);
   if (GetParam(kAutoOutput)->Value() >= 0.5)
   {
     MonoOf(work, mMono.data(), n);
-    const double g = mAutoOutputDetector.Process(n, mMono.data());
-    outputParam->Set(Clamp(std::log(std::fabs(g)) * kLnToDb, outputParam->GetMin(), outputParam->GetMax()));
+    mAutoOutputDetector.Process(n, mMono.data());
+    outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
-  // 15. Output smoother: the control only.
   if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 
-  // 16. Output gain into the host's buffers.
-  Deinterleave(work, outL, outR, n, std::exp(ValueWithinRange(outputParam) * kDbToLn));
+  Deinterleave(work, io.outL, io.outR, n, std::exp(ValueWithinRange(outputParam) * kDbToLn));
+}
 
-  // 17. Meters.
-  if (GetEditor()) UpdateMeters(gain, n);
+// Output trace (the working buffer still holds the model's output before
+// the Output gain) and the meters.
+void DravoltOrvandel::EditorFeeds(int n)
+{
+  FeedTrace(mWork.data(), n, &mOutScopePeak, &mOutScopeCount, mIdx.mOutScopeIdx);
+  if (GetEditor()) UpdateMeters(mLastGain, n);
 }
 
 // Signed peak of (L + R) / 2 per point; one point each time the count of

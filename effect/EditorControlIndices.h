@@ -1,8 +1,8 @@
 #pragma once
 // Editor control indices the block routine and the parameter-change handler
 // write to (members of the effect, positions in the layout). -1: no such control;
-// the effect skips it. The editor layout fills them in as it attaches the
-// controls (indices 1, 2, 21, 22, 23, 24, 25 of the layout).
+// the effect skips it. The editor layout gives them from its ControlIdx
+// (effect/EditorLayout.h).
 struct EditorControlIndices
 {
   int mInScopeIdx = -1;   // input waveform trace

@@ -1,5 +1,7 @@
 #include "effect/EditorLayout.h"
 
+#include <cassert>
+
 #include "effect/DravoltOrvandel.h"
 #include "effect/IOscilloscopeControl.h"
 #include "graphics/IBitmapControl.h"
@@ -12,13 +14,12 @@ using namespace EditorLayout;
 
 namespace {
 
-// Attaches c and returns its index; a mouse-transparent control gets an
-// empty hit rectangle, so clicks go to what lies beneath.
-int Attach(IGraphics* g, IControl* c, bool mouseTransparent = false)
+// Attaches c; a mouse-transparent control gets an empty hit rectangle, so
+// clicks go to what lies beneath.
+void Attach(IGraphics* g, IControl* c, bool mouseTransparent = false)
 {
-  const int idx = g->AttachControl(c);
+  g->AttachControl(c);
   if (mouseTransparent) c->mHitRect.Clear();
-  return idx;
 }
 
 } // namespace
@@ -41,9 +42,8 @@ void BuildEditorLayout(IGraphics* g, IPlugBase* plug, EditorControlIndices* indi
   const IColor inColor(255, 220, 220, 220), outColor(100, 255, 255, 0);
   const IRECT scope(kScopeL, kScopeT, kScopeR, kScopeB);
 
-  EditorControlIndices idx;
-  idx.mInScopeIdx = Attach(g, new IOscilloscopeControl(plug, scope, &inColor), true);
-  idx.mOutScopeIdx = Attach(g, new IOscilloscopeControl(plug, scope, &outColor), true);
+  Attach(g, new IOscilloscopeControl(plug, scope, &inColor), true);
+  Attach(g, new IOscilloscopeControl(plug, scope, &outColor), true);
   Attach(g, new IBitmapControl(plug, kPanelPos.x, kPanelPos.y, image(kControlBkgId), kBlendAlpha), true);
 
   struct Knob { Point pos; int param; TextPlacement placement; int imageId; };
@@ -73,13 +73,26 @@ void BuildEditorLayout(IGraphics* g, IPlugBase* plug, EditorControlIndices* indi
   Attach(g, new ISwitchControl(plug, kAutoInputPos.x, kAutoInputPos.y, kAutoInput, image(kAutoBtnId), kBlendAlpha));
   Attach(g, new ISwitchControl(plug, kAutoOutputPos.x, kAutoOutputPos.y, kAutoOutput, image(kAutoBtnId), kBlendAlpha));
 
-  idx.mGRMeterIdx =
-    Attach(g, new IBitmapControl(plug, kMeterPos.x, kMeterPos.y, image(kGainReductionId), kBlendAlpha), true);
-  idx.mGRPeakIdx =
-    Attach(g, new IBitmapControl(plug, kMeterPos.x, kMeterPos.y, image(kGainReductionPeakId), kBlendAlpha), true);
-  idx.mZoomInIdx = Attach(g, new IContactControl(plug, kZoomInPos.x, kZoomInPos.y, kZoomIn, image(kZoomInId), kBlendAlpha));
-  idx.mZoomOutIdx =
-    Attach(g, new IContactControl(plug, kZoomOutPos.x, kZoomOutPos.y, kZoomOut, image(kZoomOutId), kBlendAlpha));
-  idx.mWaveOffIdx = Attach(g, new ISwitchControl(plug, kWaveOffPos.x, kWaveOffPos.y, kWaveOff, image(kWaveOnOffId), kBlendAlpha));
-  if (indices) *indices = idx;
+  Attach(g, new IBitmapControl(plug, kMeterPos.x, kMeterPos.y, image(kGainReductionId), kBlendAlpha), true);
+  Attach(g, new IBitmapControl(plug, kMeterPos.x, kMeterPos.y, image(kGainReductionPeakId), kBlendAlpha), true);
+  Attach(g, new IContactControl(plug, kZoomInPos.x, kZoomInPos.y, kZoomIn, image(kZoomInId), kBlendAlpha));
+  Attach(g, new IContactControl(plug, kZoomOutPos.x, kZoomOutPos.y, kZoomOut, image(kZoomOutId), kBlendAlpha));
+  Attach(g, new ISwitchControl(plug, kWaveOffPos.x, kWaveOffPos.y, kWaveOff, image(kWaveOnOffId), kBlendAlpha));
+
+  // The controls went in the order of ControlIdx, the one source of indices.
+  assert(g->NControls() == kNControls);
+  if (indices) *indices = LayoutControlIndices();
+}
+
+EditorControlIndices LayoutControlIndices()
+{
+  EditorControlIndices idx;
+  idx.mInScopeIdx = kInScopeIdx;
+  idx.mOutScopeIdx = kOutScopeIdx;
+  idx.mGRMeterIdx = kGRMeterIdx;
+  idx.mGRPeakIdx = kGRPeakIdx;
+  idx.mZoomInIdx = kZoomInIdx;
+  idx.mZoomOutIdx = kZoomOutIdx;
+  idx.mWaveOffIdx = kWaveOffIdx;
+  return idx;
 }

@@ -127,7 +127,11 @@ constexpr int kBigKnobSize = 128;
 constexpr int kKnobTextSize = 12;  // pixel size of the value texts
 } // namespace EditorLayout
 
-// Builds the editor on g for plug: the background, the other images, the
-// controls in order; the indices the effect writes to go into indices (when
-// given). The caller hands g to the plug-in afterwards.
+// Builds the editor on an empty g for plug: the background, the other
+// images, the controls in the order of ControlIdx; the indices the effect
+// writes to go into indices (when given). The caller hands g to the plug-in
+// afterwards.
 void BuildEditorLayout(IGraphics* g, IPlugBase* plug, EditorControlIndices* indices = nullptr);
+
+// The indices the effect writes to, from ControlIdx.
+EditorControlIndices LayoutControlIndices();

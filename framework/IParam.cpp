@@ -99,9 +99,13 @@ void IParam::SetNormalized(double normalized)
   mValue = (v < mMax) ? v : mMax;
 }
 
+// The one plain-to-normalized mapping of the framework, the editor and the
+// adapters: a value outside the range (NaN: the minimum) counts as its
+// nearer end; a parameter without a range reads 0.
 double IParam::GetNormalized(double value) const
 {
-  if (value < mMin) value = mMin;
+  if (!(mMax > mMin)) return 0.0;
+  if (!(value >= mMin)) value = mMin;
   if (value > mMax) value = mMax;
   return std::pow((value - mMin) / (mMax - mMin), 1.0 / mShape);
 }

@@ -153,6 +153,9 @@ public:
   virtual void NotifyHostStateChanged() {}
   virtual void OnPresetRestored() {}
   virtual void SetBlockSize(int frames);
+  // A host set a parameter's value without the change handler (VST 3
+  // setParamNormalized): parameters whose ranges depend on it follow.
+  virtual void OnParamValueSet(int /*paramIdx*/) {}
 
   // ---- Presets and state
   bool SerializeParams(StateChunk* chunk);
@@ -196,6 +199,39 @@ public:
   int GetLatency() const { return mLatency; }
 
   IEditorBase* GetGUI() const { return mGraphics; }
+
+  // ---- Carried only by the RTAS Windows module; defined in extras/
+  // All presets as one block: per slot its name length, name, initialised
+  // byte and, when initialised, its parameter block.
+  void SerializePresets(StateChunk* chunk);
+  // Reads a whole all-presets block into the slots and restores the current
+  // one; -1 (nothing changed) when it ends early or holds a bad name or value.
+  int UnserializePresets(const StateChunk* chunk, int startPos);
+  void ModifyCurrentPreset(const char* name = nullptr);
+  void InformHostOfAllParams();
+  static void PutStateHeader(StateChunk* chunk);
+  // The version after a state header at *pos (advanced past it), -1 when the
+  // header is cut short, 0 (pos unchanged) when there is none.
+  static int GetStateHeader(const StateChunk* chunk, int* pos);
+  int EffectVersion(bool decimal) const;
+  // Preset source texts; false when the file cannot be written whole.
+  bool WritePresetSource(const char* path, const char* const* paramIds);
+  bool WriteCurrentPresetBlob(const char* path);
+  bool WriteAllPresetBlobs(const char* path);
+  // Program and bank files; the readers refuse a bad file with nothing changed.
+  bool WriteProgramFile(const WDL_String* path);
+  bool WriteBankFile(const WDL_String* path);
+  bool ReadProgramFile(const WDL_String* path);
+  bool ReadBankFile(const WDL_String* path);
+  bool InputChannelIsConnected(int idx) const;
+  bool OutputChannelIsConnected(int idx) const;
+  double SamplesPerBeat();
+  const char* APIName();
+  int HostVersion(bool decimal);
+  void HostVersionText(char* out, int outSize);
+  static const char* ArchitectureName();
+  bool RestorePresetByName(const char* name);
+  void FillUninitializedPresets();
 
 protected:
   // Creates the bypass delay line (adapter constructors call it).

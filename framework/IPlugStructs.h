@@ -115,9 +115,22 @@ public:
   int GetChosenItemIdx() const { return mChosenItemIdx; }
   void SetChosenItemIdx(int idx) { mChosenItemIdx = idx; }
   int GetPrefix() const { return mPrefix; }
-  void SetPrefix(int prefix) { mPrefix = (prefix >= 0 && prefix <= 3) ? prefix : 0; }
+  // Any value other than 0..3 is ignored.
+  void SetPrefix(int prefix) { if (prefix >= 0 && prefix <= 3) mPrefix = prefix; }
   bool GetMultiCheck() const { return mMultiCheck; }
   void SetMultiCheck(bool on) { mMultiCheck = on; }
+
+  // ---- Carried only by the RTAS Windows module; defined in extras/
+  // Position -1 appends; any other is clamped to 0..count, the item goes before it.
+  IPopupMenuItem* AddItem(const char* text, int position, int flags);
+  IPopupMenuItem* AddItem(const char* text, int position, IPopupMenu* submenu);
+  IPopupMenuItem* AddItem(const char* text, IPopupMenu* submenu);
+  IPopupMenuItem* AddSeparator(int position);
+  // "" for an index that names no item.
+  const char* ItemText(int index) const;
+  bool SetItemChecked(int index, bool checked);
+  void CheckOnly(int index);
+  bool IsItemChecked(int index) const;
 
   int mPrefix = 0;           // 0 plain, 1..3 digits of numbering
   int mChosenItemIdx = -1;   // -1: nothing chosen
@@ -145,6 +158,34 @@ struct IMidiMessage
     mData2 = 0;
     mOffset = offset;
   }
+
+  // ---- Carried only by the RTAS Windows module; defined in extras/
+  enum Kind
+  {
+    kNone = 0,
+    kNoteOff = 8,
+    kNoteOn = 9,
+    kPolyAftertouch = 10,
+    kControlChange = 11,
+    kProgramChange = 12,
+    kChannelAftertouch = 13,
+    kPitchWheel = 14,
+  };
+  // -1..1, centre 0.
+  void SetPitchWheel(double value, int channel);
+  // Value 0..1 becomes data 0..127; controller limited to 0..127.
+  void SetControlChange(int controller, double value, int channel);
+  void Clear();
+  int GetChannel() const;
+  int GetKind() const;
+  int GetNoteNumber() const;
+  int GetVelocity() const;
+  int GetAftertouch() const;
+  int GetChannelAftertouch() const;
+  int GetProgram() const;
+  double GetPitchWheel() const;
+  int GetControllerNumber() const;
+  double GetControllerValue(int controller) const;
 };
 
 struct ITransportInfo

@@ -105,15 +105,7 @@ void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized
   {
     const IParam* param = mPlug ? mPlug->GetParam(paramIdx) : nullptr;
     if (!param) return;
-    const double lo = param->GetMin(), hi = param->GetMax();
-    if (!(hi > lo))
-      value = 0.0;
-    else
-    {
-      const double v = value < lo ? lo : value > hi ? hi : value;
-      const double shape = param->GetShape() > 0.0 ? param->GetShape() : 1.0;
-      value = std::pow((v - lo) / (hi - lo), 1.0 / shape);
-    }
+    value = param->GetNormalized(value);
   }
   for (int i = 0; i < mControls.GetSize(); ++i)
   {
@@ -260,6 +252,22 @@ void IGraphics::OnMouseDrag(int x, int y, IMouseState* mouse)
   c->OnMouseDrag(x, y, dX, dY, mouse);
 }
 
+int IGraphics::FindParamUnderPoint(int x, int y)
+{
+  const int i = GetControlIdxAt(x, y, false);
+  IControl* c = i > 0 ? mControls.Get(i) : nullptr;
+  mClickedParam = c ? c->mParamIdx : -1;
+  mSwallowMouseUp = true;
+  return mClickedParam;
+}
+
+int IGraphics::TakeClickedParam()
+{
+  const int paramIdx = mClickedParam;
+  mClickedParam = -1;
+  return paramIdx;
+}
+
 bool IGraphics::OnMouseDblClick(int x, int y, IMouseState* mouse)
 {
   EndGesture();
@@ -322,18 +330,6 @@ void IGraphics::OnMouseWheel(int x, int y, IMouseState* mouse, int notches)
 
 namespace {
 
-// Normalized value of a plain one, as IParam::GetNormalized; 0 for a
-// parameter without a range.
-double NormalizePlain(const IParam* param, double value)
-{
-  const double lo = param->GetMin(), hi = param->GetMax();
-  if (!(hi > lo)) return 0.0;
-  if (!(value >= lo)) value = lo;  // NaN too
-  if (value > hi) value = hi;
-  const double shape = param->GetShape() > 0.0 ? param->GetShape() : 1.0;
-  return std::pow((value - lo) / (hi - lo), 1.0 / shape);
-}
-
 bool IsListParam(const IParam* param)
 {
   return param->Type() == kParamTypeEnum || (param->Type() == kParamTypeBool && param->GetNDisplayTexts() > 0);
@@ -372,7 +368,7 @@ void IGraphics::PromptUserInput(IControl* control, IParam* param, IRECT* area)
     double v;
     {
       WDL_MutexLock lock(mutex);
-      v = NormalizePlain(param, chosen->GetChosenItemIdx());
+      v = param->GetNormalized(chosen->GetChosenItemIdx());
     }
     if (v != control->mValue)
     {
@@ -435,7 +431,7 @@ void IGraphics::SetControlFromTextEntry(IControl* control, IParam* param, const 
       value = ParseLeadingNumber(text);
       if (param->mNegateDisplay) value = -value;
     }
-    normalized = NormalizePlain(param, value);
+    normalized = param->GetNormalized(value);
   }
   if (normalized == control->mValue) return;
   InGesture(control, [&] { control->SetValueFromTextEntry(normalized); });

@@ -102,6 +102,13 @@ public:
   // True when a control handled the key.
   bool OnKeyDown(int x, int y, IKeyCode key);
   void OnMouseWheel(int x, int y, IMouseState* mouse, int notches);
+  // The automation shortcut (a click handed to the host instead of the
+  // controls): remembers and answers the parameter of the control under
+  // (x, y), -1 for the background, no control or a control without one. The
+  // press never reached the controls, so its release is swallowed.
+  int FindParamUnderPoint(int x, int y);
+  // The parameter the last shortcut click found, once; -1 after.
+  int TakeClickedParam();
 
   // ---- Value prompts
   // A popup list of the parameter's texts for enum and bool parameters with
@@ -139,6 +146,58 @@ public:
   static void BlendToLice(const IChannelBlend* blend, int* mode, float* opacity);
   // LICE text flags for a text style.
   static int TextFlags(const IText* text);
+
+  // ---- Carried only by the RTAS Windows module; defined in extras/
+  // A panel of one colour over the whole editor, inserted as the background.
+  void AttachColourBackground(const IColor* color);
+  // Frame (1-based) of bitmap into dest.
+  bool DrawBitmapFrame(IBitmap* bitmap, IRECT* dest, int frame, const IChannelBlend* blend = nullptr);
+  // Whole image centred on (centreX, centreY), turned about its centre moved
+  // down by yOffsetZeroDeg; angle 0 upright, clockwise.
+  bool BlitRotated(IBitmap* bitmap, int centreX, int centreY, double angleRadians, int yOffsetZeroDeg = 0,
+                   const IChannelBlend* blend = nullptr);
+  // base, then mask turned and added, then top turned over it, composed in the
+  // scratch bitmap and drawn at (x, y).
+  bool BlitRotatedWithMask(IBitmap* base, IBitmap* mask, IBitmap* top, int x, int y, double angleDegrees,
+                           const IChannelBlend* blend = nullptr);
+  bool FillRectangle(const IColor* color, IRECT* rect, const IChannelBlend* blend = nullptr);
+  bool FillRoundedRect(const IColor* color, IRECT* rect, const IChannelBlend* blend, int cornerRadius,
+                       bool antiAlias);
+  bool StrokeRoundedRect(const IColor* color, IRECT* rect, const IChannelBlend* blend, int cornerRadius,
+                         bool antiAlias);
+  // Angles in radians, 0 up, clockwise.
+  bool StrokeArc(const IColor* color, float cx, float cy, float r, float minAngle, float maxAngle,
+                 const IChannelBlend* blend = nullptr, bool antiAlias = false);
+  bool StrokeCircle(const IColor* color, float cx, float cy, float r, const IChannelBlend* blend = nullptr,
+                    bool antiAlias = false);
+  bool FillDisc(const IColor* color, int cx, int cy, float r, const IChannelBlend* blend = nullptr,
+                bool antiAlias = false);
+  // A convex polygon.
+  bool FillPolygon(const IColor* color, int* x, int* y, int nPoints, const IChannelBlend* blend = nullptr);
+  bool FillTri(const IColor* color, int x1, int y1, int x2, int y2, int x3, int y3,
+               const IChannelBlend* blend = nullptr);
+  // Pixel access outside the back buffer does nothing (ReadPixel: all zero).
+  bool PlotPixel(const IColor* color, float x, float y, const IChannelBlend* blend = nullptr);
+  bool PokePixel(const IColor* color, int x, int y);
+  IColor ReadPixel(int x, int y);
+  bool StrokeRectLines(const IColor* color, IRECT* rect);
+  bool StrokeVLineAt(const IColor* color, IRECT* rect, float fraction);
+  bool StrokeHLineAt(const IColor* color, IRECT* rect, float fraction);
+  bool StrokeRadius(const IColor* color, float cx, float cy, float angle, float rMin, float rMax,
+                    const IChannelBlend* blend = nullptr, bool antiAlias = false);
+  // New images kept in the bitmap cache under id -1; an empty IBitmap when
+  // there is nothing to make.
+  IBitmap MakeScaledBitmap(IBitmap* bitmap, int width, int height);
+  IBitmap MakeCroppedBitmap(IBitmap* bitmap, IRECT* rect);
+  void SetControlClampFromPlug(int paramIdx, double lo, double hi, bool normalized);
+  void SetControlValueFromPlug(int controlIdx, double normalized);
+  // The wheel to the control under the point, inside a gesture of its own.
+  void DispatchWheel(int x, int y, IMouseState* mouse, int notches);
+  // Frees a replaced receiver unless it is in the control list.
+  void SetKeyReceiver(IControl* control);
+  // str drawn with glyphs, whose frame k holds character code k + 31.
+  bool DrawGlyphText(IBitmap* glyphs, IRECT* rect, IText* text, const IChannelBlend* blend, const char* str,
+                     bool vCentre, bool multiLine, int charWidth, int charHeight, int charOffset);
 
   WDL_Mutex mMutex;
   WDL_PtrList<IControl> mControls;

@@ -28,8 +28,17 @@ orv_apt_install()
 ORV_NATIVE_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libsndfile1-dev pkg-config)
 
-# Only the tests need these: a real VST 3 host's scanner.
-ORV_TEST_PACKAGES=(ardour)
+# Only the tests need these: a real VST 3 host's scanner, the locale data for
+# a decimal-comma locale, llvm-symbolizer for sanitizer reports with symbols.
+ORV_TEST_PACKAGES=(ardour locales llvm)
+
+# The decimal-comma locale the locale tests run under (de_DE.UTF-8).
+orv_make_comma_locale()
+{
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return 0
+  orv_log "generating the de_DE.UTF-8 locale"
+  orv_as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
 
 orv_install_native() { orv_apt_install "${ORV_NATIVE_PACKAGES[@]}"; }
 

@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 cd "$ORV_ROOT"
 
 runs=${1:-100000}
-orv_apt_install clang libclang-rt-dev cmake ninja-build
+orv_apt_install clang libclang-rt-dev cmake ninja-build llvm  # llvm: symbols in reports
 
 dir=$ORV_BUILD/fuzz-vst3
 if [ ! -f "$dir/build.ninja" ]; then

@@ -328,7 +328,8 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup* setup)
 {
   if (!setup) return kInvalidArgument;
   if (canProcessSampleSize(setup->symbolicSampleSize) != kResultTrue) return kResultFalse;
-  if (!(std::isfinite(setup->sampleRate) && setup->sampleRate > 0.0) || setup->maxSamplesPerBlock < 1)
+  // A rate whose whole number of Hz is 0 is refused.
+  if (!(std::isfinite(setup->sampleRate) && setup->sampleRate >= 1.0) || setup->maxSamplesPerBlock < 1)
     return kResultFalse;
   try
   {
@@ -476,19 +477,46 @@ void IPlugVST3::ProcessBuses(const ProcessData& data, int nMain, int nSidechain)
   ProcessHostBlock(in, nIn, out, nOut, data.numSamples, mIsBypassed);
 }
 
+// Writes zeros into every output channel of a block that is not processed,
+// so the host never plays what its buffers held before. Only what the data
+// and the buses both describe is addressed; when the block's sample size is
+// not the setup's, the narrower one bounds the bytes written.
+void IPlugVST3::SilenceOutputs(const ProcessData& data) const
+{
+  if (data.numSamples <= 0 || data.numOutputs <= 0 || !data.outputs) return;
+  const bool known = data.symbolicSampleSize == kSample32 || data.symbolicSampleSize == kSample64;
+  if (!known) return;
+  const bool wide = data.symbolicSampleSize == kSample64 && (!mIsPrepared || mProcessSetup.symbolicSampleSize == kSample64);
+  const size_t bytes = (size_t) data.numSamples * (wide ? sizeof(Sample64) : sizeof(Sample32));
+  const int32 nBuses = data.numOutputs < mAudioOutputs.getCount() ? data.numOutputs : mAudioOutputs.getCount();
+  for (int32 i = 0; i < nBuses; ++i)
+  {
+    const AudioBusBuffers& bus = data.outputs[i];
+    void** buffers = data.symbolicSampleSize == kSample64 ? (void**) bus.channelBuffers64 : (void**) bus.channelBuffers32;
+    if (!buffers || bus.numChannels <= 0) continue;
+    const int32 width = mAudioOutputs.get(i)->getChannelCount();
+    for (int32 c = 0; c < bus.numChannels && c < width; ++c)
+      if (buffers[c]) std::memset(buffers[c], 0, bytes);
+  }
+}
+
 // Parameter changes apply whatever else the call carries. Audio runs only
 // after setupProcessing, for a block with samples and outputs that matches
-// the buses and the sample size of the setup; a malformed block is refused
-// and no buffer is touched.
+// the buses and the sample size of the setup; any other block is answered
+// with silence. The answer is always kResultOk.
 tresult PLUGIN_API IPlugVST3::process(ProcessData* data)
 {
-  if (!data) return kInvalidArgument;
+  if (!data) return kResultOk;
   WDL_MutexLock lock(&mMutex);
   if (data->processContext) mLastProcessContext = *data->processContext;
   if (data->inputParameterChanges) ApplyParameterChanges(data->inputParameterChanges);
 
-  if (!mIsPrepared || data->numSamples == 0 || data->numOutputs == 0) return kResultOk;
-  if (!ProcessDataFits(*data)) return kInvalidArgument;
+  if (data->numSamples == 0 || data->numOutputs == 0) return kResultOk;
+  if (!mIsPrepared || !ProcessDataFits(*data))
+  {
+    SilenceOutputs(*data);
+    return kResultOk;
+  }
 
   int nMain = 0, nSidechain = 0;
   ConnectChannels(*data, &nMain, &nSidechain);
@@ -501,36 +529,42 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData* data)
 
 // ---------------------------------------------------------------- controller: state
 
+// The state is taken under the instance mutex; the host's stream is written
+// after it is released, so a slow stream never holds up the processing call.
 tresult PLUGIN_API IPlugVST3::getControllerState(IBStream* state)
 {
   if (!state) return kInvalidArgument;
-  WDL_MutexLock lock(&mMutex);
   StateChunk chunk;
-  if (!SerializeState(&chunk)) return kResultFalse;
   unsigned char bypass[4];
-  PutLE32(bypass, mIsBypassed ? 1 : 0);
+  {
+    WDL_MutexLock lock(&mMutex);
+    if (!SerializeState(&chunk)) return kResultFalse;
+    PutLE32(bypass, mIsBypassed ? 1 : 0);
+  }
   if (!WriteAll(state, chunk.GetBytes(), chunk.Size()) || !WriteAll(state, bypass, 4)) return kResultFalse;
   return kResultOk;
 }
 
-// The whole parameter block is read and checked before anything changes.
+// The whole parameter block is read from the stream and checked in a local
+// buffer, outside the instance mutex; it is applied whole under the mutex.
 // The bypass flag follows only when its 4 bytes arrive.
 tresult PLUGIN_API IPlugVST3::setControllerState(IBStream* state)
 {
   if (!state) return kInvalidArgument;
-  WDL_MutexLock lock(&mMutex);
   StateChunk chunk;
-  if (!SerializeState(&chunk) || chunk.Size() <= 0) return kResultFalse;
+  if (!SerializeState(&chunk) || chunk.Size() <= 0) return kResultFalse;  // sizes the block
   const int n = chunk.Size();
   if (ReadAll(state, chunk.GetBytes(), n) != n) return kResultFalse;
   if (!mHasStateChunks)
     for (int pos = 0; pos + 8 <= n; pos += 8)
       if (!std::isfinite(GetLE64(chunk.GetBytes() + pos))) return kResultFalse;
+  unsigned char bypass[4];
+  const bool bypassRead = ReadAll(state, bypass, 4) == 4;
+
+  WDL_MutexLock lock(&mMutex);
   if (UnserializeState(&chunk, 0) < 0) return kResultFalse;
   RefreshParamControls();
-
-  unsigned char bypass[4];
-  if (ReadAll(state, bypass, 4) != 4) return kResultFalse;
+  if (!bypassRead) return kResultFalse;
   mIsBypassed = GetLE32(bypass) != 0;
   return kResultOk;
 }
@@ -602,6 +636,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   if (!param || std::isnan(value)) return kResultFalse;
   WDL_MutexLock lock(&mMutex);
   param->SetNormalized(value);
+  OnParamValueSet((int) id);
   return kResultOk;
 }
 

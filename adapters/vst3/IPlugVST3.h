@@ -123,6 +123,7 @@ private:
   template <class Sample>
   void ProcessBuses(const Steinberg::Vst::ProcessData& data, int nMain, int nSidechain);
   void SilenceInput(int channel);
+  void SilenceOutputs(const Steinberg::Vst::ProcessData& data) const;
   IParam* HostParam(ParamID id) const;
 
   bool mIsPrepared = false;  // setupProcessing has succeeded

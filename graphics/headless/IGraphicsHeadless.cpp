@@ -1,6 +1,7 @@
 #include "graphics/headless/IGraphicsHeadless.h"
 
 #include "graphics/headless/EmbeddedResources.h"
+#include "platform/lice/LICE_PNGBitmap.h"
 #include "platform/lice/lice.h"
 
 IGraphicsHeadless::IGraphicsHeadless(IPlugBase* plug, int width, int height, int fps)
@@ -92,5 +93,6 @@ LICE_IBitmap* IGraphicsHeadless::LoadBitmapResource(int id, const char* /*fileNa
   const unsigned char* data = nullptr;
   size_t size = 0;
   if (!EmbeddedResources::Find(id, &data, &size) || size > 0x7fffffff) return nullptr;
-  return LICE_LoadPNGFromMemory(data, (int) size);
+  // Decoded on first draw: an instance that never shows its editor never pays for it.
+  return LICE_PNGBitmap::FromMemory(data, (int) size);
 }

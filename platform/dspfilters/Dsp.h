@@ -3,4 +3,4 @@
 #include "platform/dspfilters/ButterHighPass.h"
 #include "platform/dspfilters/ButterLowPass.h"
 #include "platform/dspfilters/ChebyIILowPass.h"
-#include "platform/dspfilters/RbjHighShelf.h"
+#include "platform/dspfilters/CookbookHighShelf.h"

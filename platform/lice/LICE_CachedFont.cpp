@@ -1,4 +1,5 @@
 #include "platform/lice/LICE_CachedFont.h"
+#include "platform/lice/LICE_MemBitmap.h"
 
 #include <atomic>
 #include <cstring>
@@ -7,7 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -71,6 +74,16 @@ struct LICE_CachedFont::Impl
       }
     }
     return mGlyphs.emplace(cp, std::move(g)).first->second;
+  }
+#else
+  std::mutex mLock;  // fonts are shared by every editor in the process
+  HFONT mFont = nullptr;
+  int mHeight = 0;    // cell height (tmHeight)
+  int mOverhang = 0;  // room beside the extent for italic and kerned edges
+
+  ~Impl()
+  {
+    if (mFont) DeleteObject(mFont);
   }
 #endif
 };
@@ -289,22 +302,190 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_R
   return m.mHeight;
 }
 
-#else // _WIN32: no text until the GDI font arrives.
+#else // _WIN32: text through GDI.
 
-bool LICE_CachedFont::SetFromFace(const char*, int height, bool, bool, int)
+namespace {
+
+// UTF-8 to UTF-16; an invalid sequence is taken byte by byte as Latin-1.
+std::wstring Widen(const char* str, size_t n)
 {
-  return height > 0;
+  std::wstring out;
+  if (!n) return out;
+  const int len = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, str, (int) n, nullptr, 0);
+  if (len > 0)
+  {
+    out.resize((size_t) len);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, str, (int) n, &out[0], len);
+  }
+  else
+  {
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back((wchar_t) (unsigned char) str[i]);
+  }
+  return out;
 }
 
-int LICE_CachedFont::DrawText(LICE_IBitmap*, const char* str, int, LICE_RECT* rect, int flags)
+inline int Mix(int d, int s, int w256)
 {
+  return (s * w256 + d * (256 - w256) + 128) >> 8;
+}
+
+// A memory device context with a font selected, released on scope exit.
+class FontDC
+{
+public:
+  explicit FontDC(HFONT font) : mDC(CreateCompatibleDC(nullptr))
+  {
+    if (mDC) mOldFont = SelectObject(mDC, font);
+  }
+  ~FontDC()
+  {
+    if (!mDC) return;
+    if (mOldBitmap) SelectObject(mDC, mOldBitmap);
+    if (mBitmap) DeleteObject(mBitmap);
+    SelectObject(mDC, mOldFont);
+    DeleteDC(mDC);
+  }
+  FontDC(const FontDC&) = delete;
+  FontDC& operator=(const FontDC&) = delete;
+
+  HDC dc() const { return mDC; }
+
+  // A black w x h 32-bit surface to draw the text on; its pixels, or null.
+  const uint32_t* Surface(int w, int h)
+  {
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    mBitmap = CreateDIBSection(mDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!mBitmap || !bits) return nullptr;
+    mOldBitmap = SelectObject(mDC, mBitmap);
+    std::memset(bits, 0, (size_t) w * h * 4);
+    return (const uint32_t*) bits;
+  }
+
+private:
+  HDC mDC = nullptr;
+  HGDIOBJ mOldFont = nullptr;
+  HBITMAP mBitmap = nullptr;
+  HGDIOBJ mOldBitmap = nullptr;
+};
+
+} // namespace
+
+bool LICE_CachedFont::SetFromFace(const char* face, int height, bool bold, bool italic, int quality)
+{
+  Impl& m = *mImpl;
+  std::lock_guard<std::mutex> lock(m.mLock);
+  if (height <= 0 || height > 4096) return false;
+  DWORD q = NONANTIALIASED_QUALITY;
+  if (quality == kQualityDefault) q = DEFAULT_QUALITY;
+  else if (quality == kQualityAntialiased) q = ANTIALIASED_QUALITY;
+  else if (quality == kQualityClearType) q = CLEARTYPE_QUALITY;
+  // A positive height asks for the cell height, as elsewhere.
+  HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic ? TRUE : FALSE, FALSE, FALSE,
+                           ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, q, DEFAULT_PITCH | FF_DONTCARE,
+                           face && *face ? face : "Arial");
+  if (!font) return false;
+  TEXTMETRICA tm {};
+  char resolved[LF_FACESIZE] = {};
+  {
+    FontDC dc(font);
+    if (!dc.dc() || !GetTextMetricsA(dc.dc(), &tm) || tm.tmHeight <= 0)
+    {
+      DeleteObject(font);
+      return false;
+    }
+    const int n = GetTextFaceA(dc.dc(), (int) sizeof(resolved), resolved);
+    if (n <= 0 || n >= (int) sizeof(resolved)) resolved[0] = 0;
+  }
+  if (m.mFont) DeleteObject(m.mFont);
+  m.mFont = font;
+  m.mHeight = (int) tm.tmHeight;
+  m.mOverhang = (int) tm.tmOverhang + (int) tm.tmMaxCharWidth / 2 + 1;
+  m.mPath = resolved;
+  return true;
+}
+
+int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_RECT* rect, int flags)
+{
+  Impl& m = *mImpl;
   if (!str || !rect) return 0;
+  std::lock_guard<std::mutex> lock(m.mLock);
+  if (!m.mFont) return 0;
+  const size_t n = len < 0 ? std::strlen(str) : (size_t) len;
+  const std::wstring text = Widen(str, n);
+
+  FontDC dc(m.mFont);
+  if (!dc.dc()) return 0;
+  SIZE extent {};
+  if (!text.empty() && !GetTextExtentPoint32W(dc.dc(), text.c_str(), (int) text.size(), &extent)) return 0;
+  const int width = (int) extent.cx;
+
   if (flags & LICE_DT_CALCRECT)
   {
-    rect->right = rect->left;
-    rect->bottom = rect->top;
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + m.mHeight;
+    return m.mHeight;
   }
-  return 0;
+  if (!bm || !bm->getBits() || text.empty()) return m.mHeight;
+
+  int x = rect->left;
+  if (flags & LICE_DT_CENTER)
+    x = rect->left + (rect->right - rect->left - width) / 2;
+  else if (flags & LICE_DT_RIGHT)
+    x = rect->right - width;
+
+  // GDI draws white on black; the grey level is the coverage.
+  const int pad = m.mOverhang;
+  const int sw = width + 2 * pad, sh = m.mHeight;
+  if (sw <= 0 || sh <= 0 || sw > LICE_MemBitmap::kMaxSide) return m.mHeight;
+  const uint32_t* cov = dc.Surface(sw, sh);
+  if (!cov) return m.mHeight;
+  ::SetTextColor(dc.dc(), RGB(255, 255, 255));
+  SetBkMode(dc.dc(), TRANSPARENT);
+  SetTextAlign(dc.dc(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  TextOutW(dc.dc(), pad, 0, text.c_str(), (int) text.size());
+  GdiFlush();
+
+  int clipL = 0, clipT = 0, clipR = bm->getWidth(), clipB = bm->getHeight();
+  if (!(flags & LICE_DT_NOCLIP))
+  {
+    if (rect->left > clipL) clipL = rect->left;
+    if (rect->top > clipT) clipT = rect->top;
+    if (rect->right < clipR) clipR = rect->right;
+    if (rect->bottom < clipB) clipB = rect->bottom;
+  }
+  const LICE_pixel col = GetTextColor();
+  const int cr = LICE_GETR(col), cg = LICE_GETG(col), cb = LICE_GETB(col);
+  const int ca = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(col) : 255;
+  LICE_pixel* bits = bm->getBits();
+  const int span = bm->getRowSpan();
+  const int ox = x - pad, oy = rect->top;
+  for (int yy = 0; yy < sh; ++yy)
+  {
+    const int py = oy + yy;
+    if (py < clipT || py >= clipB) continue;
+    for (int xx = 0; xx < sw; ++xx)
+    {
+      const int px = ox + xx;
+      if (px < clipL || px >= clipR) continue;
+      const uint32_t s = cov[(size_t) yy * sw + xx];
+      // ClearType gives per-channel coverage; their mean stands for the pixel.
+      const int c = ((int) ((s >> 16) & 0xff) + (int) ((s >> 8) & 0xff) + (int) (s & 0xff) + 1) / 3;
+      if (!c) continue;
+      const int w = (c * ca * 256 + 255 * 255 / 2) / (255 * 255);
+      LICE_pixel& d = bits[(size_t) py * span + px];
+      d = LICE_RGBA(Mix(LICE_GETR(d), cr, w), Mix(LICE_GETG(d), cg, w), Mix(LICE_GETB(d), cb, w),
+                    Mix(LICE_GETA(d), 255, w));
+    }
+  }
+  return m.mHeight;
 }
 
 #endif

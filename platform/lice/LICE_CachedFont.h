@@ -1,7 +1,7 @@
 #pragma once
-// A font that keeps its rendered glyphs. Elsewhere than Windows the face is
-// found through fontconfig and rasterised with FreeType; the Windows build
-// draws nothing until it gets GDI text.
+// A font that draws single-line text into any LICE bitmap. On Windows a GDI
+// font renders the text; elsewhere the face is found through fontconfig and
+// its glyphs are rasterised once with FreeType and kept.
 #include <memory>
 #include "platform/lice/LICE_IFont.h"
 
@@ -29,7 +29,8 @@ public:
   LICE_pixel GetTextColor() const override;
   int DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_RECT* rect, int flags) override;
 
-  // Resolved font file (empty when none); for diagnostics.
+  // Resolved font file, on Windows the resolved face name (empty when none);
+  // for diagnostics.
   const char* GetFilePath() const;
 
 private:

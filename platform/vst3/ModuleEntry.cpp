@@ -2,6 +2,7 @@
 // library, so the linker keeps the exports.
 #include <atomic>
 
+#include "framework/ModuleHandle.h"
 #include "platform/vst3/PluginModule.h"
 
 #ifdef _WIN32
@@ -38,7 +39,12 @@ extern "C"
 {
   BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
   {
-    if (reason == DLL_PROCESS_ATTACH) gModuleHandle = (void*) instance;
+    if (reason == DLL_PROCESS_ATTACH)
+    {
+      gModuleHandle = (void*) instance;
+      // The editor's window class and images belong to this module.
+      SetPlugModuleHandle((void*) instance);
+    }
     return TRUE;
   }
 

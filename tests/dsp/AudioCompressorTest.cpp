@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -73,19 +74,19 @@ TEST(AudioCompressor, GainComputerRunsAtTheOversampledRate)
   }
 }
 
-// Blocks above the prepared size are cut into slices; the reported gain is
-// the lowest of all slices.
-TEST(AudioCompressor, LargeBlocksAreProcessedInSlices)
+// The caller cuts its blocks to the prepared size; a longer one is a
+// caller's fault, caught in debug builds.
+TEST(AudioCompressorDeathTest, BlocksAboveThePreparedSizeAreRefused)
 {
+#ifdef NDEBUG
+  GTEST_SKIP() << "debug builds only";
+#else
   HalvingModel m;
   m.SetSampleRate(48000);
-  m.SetOversampling(2);
   m.SetMaxBlockSize(64);
-  m.gains = {0.9, 0.4, 0.7, 0.8};
-  std::vector<double> frames = TestSignal(200), sidechain = TestSignal(200);
-  m.Process(frames.data(), 200, sidechain.data());
-  EXPECT_EQ(m.calls, (std::vector<int>{128, 128, 128, 16}));
-  EXPECT_EQ(m.GetGainReduction(), 0.4);
+  std::vector<double> frames = TestSignal(65), sidechain = TestSignal(65);
+  EXPECT_DEATH(m.Process(frames.data(), 65, sidechain.data()), "");
+#endif
 }
 
 // Mix 0 at factor 1 returns the input untouched; at 2 and 4 it returns the
@@ -168,8 +169,9 @@ TEST(AudioCompressor, NonFiniteAndHugeSamplesAreNeutralised)
   EXPECT_EQ(m.sidechainSeen, (std::vector<double>{0.0, 0.0, 1e6, -1e6, 0.5, 0.5}));
 }
 
-// The real models: slices of any size give the same samples as one block.
-TEST(AudioCompressor, SlicedModelsMatchUnslicedOnes)
+// The real models: a stream cut into blocks of any size gives the same
+// samples as one block.
+TEST(AudioCompressor, BlockSplitsGiveTheSameSamples)
 {
   auto make = [](int model) -> std::unique_ptr<AudioCompressor> {
     switch (model) {
@@ -184,21 +186,25 @@ TEST(AudioCompressor, SlicedModelsMatchUnslicedOnes)
       SCOPED_TRACE(testing::Message() << "model " << model << " factor " << factor);
       std::unique_ptr<AudioCompressor> a = make(model), b = make(model);
       for (AudioCompressor* c : {a.get(), b.get()}) {
+        c->SetMaxBlockSize(1000);
         c->SetSampleRate(48000);
         c->SetOversampling(factor);
         c->SetThreshold(0.5);
         c->SetRatio(0.5);
         c->SetMix(0.7);
       }
-      a->SetMaxBlockSize(1000);
-      b->SetMaxBlockSize(37);
       std::vector<double> fa = TestSignal(1000), sa = TestSignal(1000, 0.8);
       std::vector<double> fb = fa, sb = sa;
       a->Process(fa.data(), 1000, sa.data());
-      b->Process(fb.data(), 1000, sb.data());
+      double lowest = 1.0;
+      for (int done = 0; done < 1000; done += 37) {
+        const int n = std::min(37, 1000 - done);
+        b->Process(fb.data() + 2 * done, n, sb.data() + 2 * done);
+        lowest = std::min(lowest, b->GetGainReduction());
+      }
       EXPECT_EQ(fa, fb);
-      EXPECT_EQ(a->GetGainReduction(), b->GetGainReduction());
-      EXPECT_LT(a->GetGainReduction(), 1.0);
+      EXPECT_EQ(a->GetGainReduction(), lowest);
+      EXPECT_LT(lowest, 1.0);
     }
   }
 }

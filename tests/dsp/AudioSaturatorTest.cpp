@@ -116,7 +116,8 @@ TEST(AudioSaturator, SilenceGivesTheDcBlockedHissOrNothing)
     s.Process(out.data(), 2000, 0.0);
     double peak = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
-      ASSERT_NEAR(out[i], expected[i], 1e-20) << i;
+      // The DC blocker may run with a fused multiply-add: rounding apart.
+      ASSERT_NEAR(out[i], expected[i], 1e-19) << i;
       peak = std::max(peak, std::fabs(out[i]));
     }
     if (hiss) {

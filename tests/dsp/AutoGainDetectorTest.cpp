@@ -82,6 +82,23 @@ TEST_F(AutoGainDetectorTest, QuieterAndSilentBlocksKeepTheGain)
   EXPECT_NEAR(GainToDb(detector.GetGain()), 15.0, 1e-9);
 }
 
+// A fresh detector has found no gain: silence keeps its result at 0 (the
+// floor in dB); the first signal sets the gain and the result rises from 0.
+TEST(AutoGainDetectorStart, SilenceKeepsTheFloorUntilASignalArrives)
+{
+  AutoGainDetector d;
+  d.Reset(kRate, -12.0);
+  const std::vector<double> silence(4800, 0.0);
+  for (int k = 0; k < 20; ++k)
+    d.Process(4800, silence.data());
+  EXPECT_EQ(d.GetGain(), 0.0);
+  EXPECT_EQ(d.GetOutput(), 0.0);
+  EXPECT_EQ(d.GetOutputDb(), AutoGainDetector::kFloorDb);
+
+  const std::vector<double> block = SineAtRms(-24.0);
+  EXPECT_NEAR(d.Process(4800, block.data()), DbToGain(12.0) * (1 - std::exp(-4800.0 / kRate)), 1e-12);
+}
+
 TEST_F(AutoGainDetectorTest, PeakModeMeasuresThePeak)
 {
   detector.SetMode(0.0);
@@ -91,7 +108,8 @@ TEST_F(AutoGainDetectorTest, PeakModeMeasuresThePeak)
   EXPECT_NEAR(GainToDb(detector.GetGain()), -6.0, 1e-9);
 }
 
-// Whatever the input, the result converts to a finite number of dB.
+// Whatever the input, the reading in dB is finite; nothing measured yet
+// (a fresh detector, silence) reads the floor.
 TEST_F(AutoGainDetectorTest, ResultInDbIsAlwaysFinite)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -108,8 +126,8 @@ TEST_F(AutoGainDetectorTest, ResultInDbIsAlwaysFinite)
     d.SetMode(mode);
     for (const auto& block : blocks) {
       const double out = d.Process(static_cast<int>(block.size()), block.data());
-      const double db = std::log(std::fabs(out)) * 8.685889638065037;
-      EXPECT_TRUE(std::isfinite(db)) << out;
+      EXPECT_FALSE(std::isnan(out));
+      EXPECT_TRUE(std::isfinite(d.GetOutputDb())) << out;
     }
   }
 }

@@ -143,7 +143,7 @@ TEST(HighShelf, GainAtDcCornerAndNyquist)
 {
   for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
     SCOPED_TRACE(rate);
-    Dsp::RbjHighShelf<2> shelf;
+    Dsp::CookbookHighShelf<2> shelf;
     shelf.setup(rate, 1000.0, 6.0, 0.5);
     EXPECT_NEAR(Db(shelf.response(0.0)), 0.0, 1e-10);
     EXPECT_NEAR(Db(shelf.response(1000.0 / rate)), 3.0, 1e-9);
@@ -158,7 +158,7 @@ TEST(HighShelf, CoefficientsFollowTheCookbook)
   const double w0 = 2 * kPi * 1000.0 / 48000.0;
   const double alpha = std::sin(w0) / 2 * std::sqrt((a + 1 / a) * (1 / 0.5 - 1) + 2);
   const double a0 = (a + 1) - (a - 1) * std::cos(w0) + 2 * std::sqrt(a) * alpha;
-  Dsp::RbjHighShelf<2> shelf;
+  Dsp::CookbookHighShelf<2> shelf;
   shelf.setup(48000.0, 1000.0, 6.0, 0.5);
   const Dsp::BiquadCoefficients& c = shelf.getStage(0);
   EXPECT_NEAR(c.b0, a * ((a + 1) + (a - 1) * std::cos(w0) + 2 * std::sqrt(a) * alpha) / a0, 1e-14);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -36,6 +38,32 @@ TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
   }
 }
 
+// The VCA detector's two followers written out, frame by frame.
+TEST(Kernels, RmsDetectorFollowsItsFormula)
+{
+  const double c[4] = {0.9997, 0.9997, 0.99, 0.9999};
+  // Lengths around the detector's chunks of 64 frames and its vectors.
+  for (int n : {1, 3, 63, 64, 67, 1000}) {
+    const std::vector<double> sidechain = Noise(2 * n, 0.5, 3u + n);
+    std::vector<double> fast(n), portable(n);
+    double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
+    RmsDetector(sidechain.data(), n, fast.data(), s1, c);
+    RunRmsDetector<ScalarLane, Dsp::StereoVector, 2>(sidechain.data(), n, portable.data(), s2, c);
+    double level = 0.01, env = 0.02;
+    for (int i = 0; i < n; ++i) {
+      const double sum = sidechain[2 * i] + sidechain[2 * i + 1];
+      level = c[0] * level + (1.0 - c[0]) * sum * sum;
+      const double in = 1.41 * std::sqrt(level);
+      const double k = in > env ? c[2] : c[3];
+      env = k * env + (1.0 - k) * in;
+      ASSERT_NEAR(fast[i], env, 1e-12 * env) << n << " " << i;
+      ASSERT_NEAR(portable[i], env, 1e-12 * env) << n << " " << i;
+    }
+    EXPECT_NEAR(s1[0], level, 1e-12 * level);
+    EXPECT_NEAR(s2[1], env, 1e-12 * env);
+  }
+}
+
 TEST(Kernels, DetectorsMatchTheirPortableForms)
 {
   const std::vector<double> sidechain = Noise(2 * 3000, 0.5, 3u);
@@ -47,7 +75,7 @@ TEST(Kernels, DetectorsMatchTheirPortableForms)
   for (const auto& rmsCoefficients : rmsCases) {
     double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
     RmsDetector(sidechain.data(), 3000, fast.data(), s1, rmsCoefficients);
-    RunRmsDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
+    RunRmsDetector<ScalarLane, Dsp::StereoVector, 2>(sidechain.data(), 3000, portable.data(), s2, rmsCoefficients);
     for (int i = 0; i < 3000; ++i)
       ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
     EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);
@@ -76,6 +104,183 @@ TEST(Kernels, FetLoopMatchesItsPortableForm)
     EXPECT_NEAR(lowA, lowB, 1e-12);
     EXPECT_LT(lowA, 0.9);
     EXPECT_NEAR(s1[1], s2[1], 1e-12);
+  }
+}
+
+// The loop as its formula reads, with the library's tanh.
+double ReferenceFetLoop(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
+                        double attack, double release, double depth, double makeup, double floor)
+{
+  double env = state[0], gain = state[1], lowest = 1.0;
+  for (int i = 0; i < nFrames; ++i) {
+    frames[2 * i] *= gain * makeup;
+    frames[2 * i + 1] *= gain * makeup;
+    const double d = std::fabs(external ? (sidechain[2 * i] + sidechain[2 * i + 1]) * 0.5
+                                        : frames[2 * i] + frames[2 * i + 1]);
+    const double c = d > env ? attack : release;
+    env = c * env + (1.0 - c) * d;
+    gain = std::max(1.0 - std::tanh(2.0 * (env * depth) * (env * depth)), floor);
+    lowest = std::min(lowest, gain);
+  }
+  state[0] = env;
+  state[1] = gain;
+  return lowest;
+}
+
+TEST(Kernels, FetLoopFollowsItsGainLaw)
+{
+  // {depth, input level}: light and deep compression, a gain at the floor
+  // (y beyond the limit of the exponential) and no compression at all.
+  const double cases[][2] = {{3.0, 0.6}, {30.0, 0.6}, {3000.0, 0.9}, {0.0, 0.6}};
+  for (const auto& c : cases) {
+    for (bool external : {false, true}) {
+      const std::vector<double> input = Noise(2 * 2000, c[1], 11u), sidechain = Noise(2 * 2000, c[1], 5u);
+      std::vector<double> a = input, b = input;
+      double s1[2] = {0.0, 1.0}, s2[2] = {0.0, 1.0};
+      const double lowA = FetLoop(a.data(), sidechain.data(), 2000, external, s1, 0.9, 0.999, c[0], 2.0, 0.0316228);
+      const double lowB = ReferenceFetLoop(b.data(), sidechain.data(), 2000, external, s2, 0.9, 0.999, c[0], 2.0, 0.0316228);
+      for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-12) << c[0] << " " << external << " " << i;
+      EXPECT_NEAR(lowA, lowB, 1e-13);
+      EXPECT_NEAR(s1[0], s2[0], 1e-12 * s2[0]);
+      EXPECT_NEAR(s1[1], s2[1], 1e-13);
+    }
+  }
+}
+
+// The saturation stage one step after the other, with the library's tanh
+// and the filters' own Process.
+void ReferenceSaturate(std::vector<double>& x, SaturatorPass pass, FirstOrderFilter lp, FirstOrderFilter hp,
+                       FirstOrderFilter dc)
+{
+  const int n = static_cast<int>(x.size() / 2);
+  if (pass.band) {
+    std::vector<double> band = x;
+    lp.Process(band.data(), n);
+    hp.Process(band.data(), n);
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] += band[i] * 0.5;
+  }
+  std::uint32_t a = pass.hissA, b = pass.hissB;
+  for (double& v : x) {
+    v = std::tanh((v * v * pass.drive * pass.asymmetry + v) * pass.drive) * pass.invDrive;
+    if (pass.hiss) {
+      v += pass.hissLevel * 1e-5 * static_cast<std::int32_t>(b);
+      a ^= b;
+      b += a;
+    }
+  }
+  dc.Process(x.data(), n);
+}
+
+TEST(Kernels, SaturatorFormsFollowTheStagesOneByOne)
+{
+  FirstOrderFilter lp, hp, dc;
+  lp.SetCoefficients(0.54, 0.0, 0.46);
+  hp.SetCoefficients(0.94, -0.94, 0.88);
+  dc.SetCoefficients(0.9993, -0.9993, 0.9987);
+  struct Case
+  {
+    bool band;
+    double asymmetry, drive;
+    bool hiss;
+  };
+  const Case cases[] = {{false, 0.0, 0.5, false}, {false, 0.0, 0.5, true}, {true, 0.01, 1.0, true},
+                        {true, 0.01, 0.0158, false}, {false, 0.01, 1.0, true}, {true, 0.0, 0.5, true}};
+  // Lengths around the chunks of 16 frames and the vectors of two frames.
+  for (int n : {1, 2, 3, 15, 16, 17, 33, 500}) {
+    const std::vector<double> input = Noise(2 * n, 1.5, 9u + n);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << n << " " << c.band << " " << c.asymmetry << " " << c.hiss);
+      SaturatorPass pass;
+      pass.drive = c.drive;
+      pass.invDrive = 1.0 / c.drive;
+      pass.asymmetry = c.asymmetry;
+      pass.band = c.band;
+      pass.hiss = c.hiss;
+      pass.hissA = 0x67452301u;
+      pass.hissB = 0xEFCDAB89u;
+      pass.hissLevel = 4.656612873077393e-10;
+      pass.lowPass = lp.Begin();
+      pass.highPass = hp.Begin();
+      pass.dcBlocker = dc.Begin();
+      std::vector<double> expected = input, fast = input, portable = input;
+      ReferenceSaturate(expected, pass, lp, hp, dc);
+      SaturatorPass fastPass = pass, portablePass = pass;
+      Saturate(fast.data(), n, fastPass);
+      SaturatePortable(portable.data(), n, portablePass);
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_NEAR(fast[i], expected[i], 1e-13) << i;
+        ASSERT_NEAR(portable[i], expected[i], 1e-13) << i;
+      }
+      for (const SaturatorPass* p : {&fastPass, &portablePass}) {
+        // Both went through the generator as often as the reference.
+        std::uint32_t a = pass.hissA, b = pass.hissB;
+        for (int i = 0; c.hiss && i < 2 * n; ++i) {
+          a ^= b;
+          b += a;
+        }
+        EXPECT_EQ(p->hissA, a);
+        EXPECT_EQ(p->hissB, b);
+        EXPECT_NEAR(p->dcBlocker.y1.Left(), expected[2 * n - 2], 1e-13);
+        EXPECT_NEAR(p->dcBlocker.y1.Right(), expected[2 * n - 1], 1e-13);
+      }
+    }
+  }
+}
+
+// Each frame times its own gain from the laws written out; lengths around
+// the vectors of two and four frames.
+TEST(Kernels, GainPassesScaleEachFrameByItsGain)
+{
+  const double t = 0.2, r = 8.0, floor = 0.0316228, makeup = 1.7;
+  using Pass = std::function<double(double*, const double*, int)>;
+  struct Case
+  {
+    const char* name;
+    Pass fast, portable;
+    std::function<double(double)> law;
+    double makeup;
+  };
+  const Case cases[] = {
+    {"VCA", [&](double* f, const double* d, int n) { return VcaGains(f, d, n, t, 1.0 / r, floor, makeup); },
+     [&](double* f, const double* d, int n) { return VcaGainsPortable(f, d, n, t, 1.0 / r, floor, makeup); },
+     [&](double env) {
+       const double over = std::max(env - t, 0.0);
+       return std::max((over / r + t) / (t + over), floor);
+     },
+     makeup},
+    {"EXP.", [&](double* f, const double* d, int n) { return ExpanderGains(f, d, n, t, r, 1.0 / r, floor); },
+     [&](double* f, const double* d, int n) { return ExpanderGainsPortable(f, d, n, t, r, 1.0 / r, floor); },
+     [&](double env) {
+       const double under = std::max(t - env, 0.0);
+       return std::max((under / r + env) / (r * under + env), floor);
+     },
+     1.0},
+    {"OPTO", [&](double* f, const double* d, int n) { return OptoGains(f, d, n, floor, makeup); },
+     [&](double* f, const double* d, int n) { return OptoGainsPortable(f, d, n, floor, makeup); },
+     [&](double drive) { return std::max(1.0 - drive, floor); }, makeup},
+  };
+  for (int n : {0, 1, 2, 3, 4, 5, 7, 64, 501}) {
+    std::vector<double> detector = Noise(n, 0.5, 21u + n);
+    for (double& d : detector)
+      d = std::fabs(d); // envelopes and drives are not negative
+    const std::vector<double> input = Noise(2 * n, 0.8, 2u + n);
+    for (const Case& c : cases) {
+      for (const Pass* pass : {&c.fast, &c.portable}) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << n << (pass == &c.fast ? " dispatched" : " portable"));
+        std::vector<double> frames = input;
+        const double lowest = (*pass)(frames.data(), detector.data(), n);
+        double expectedLowest = 1.0;
+        for (int i = 0; i < n; ++i) {
+          const double g = c.law(detector[i]);
+          expectedLowest = std::min(expectedLowest, g);
+          ASSERT_NEAR(frames[2 * i], input[2 * i] * g * c.makeup, 1e-14) << i;
+          ASSERT_NEAR(frames[2 * i + 1], input[2 * i + 1] * g * c.makeup, 1e-14) << i;
+        }
+        EXPECT_NEAR(lowest, expectedLowest, 1e-15);
+      }
+    }
   }
 }
 

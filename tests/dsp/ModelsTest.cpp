@@ -52,14 +52,20 @@ struct OptoProbe : VintageOptoCompressor
 
 enum Model { kVCA, kFET, kOpto, kExp };
 
+// The longest block these tests hand a model in one call.
+constexpr int kMaxBlock = 4800;
+
 std::unique_ptr<AudioCompressor> MakeModel(Model m)
 {
+  std::unique_ptr<AudioCompressor> c;
   switch (m) {
-    case kVCA: return std::make_unique<VCAProbe>();
-    case kFET: return std::make_unique<FETProbe>();
-    case kOpto: return std::make_unique<OptoProbe>();
-    default: return std::make_unique<ExpanderProbe>();
+    case kVCA: c = std::make_unique<VCAProbe>(); break;
+    case kFET: c = std::make_unique<FETProbe>(); break;
+    case kOpto: c = std::make_unique<OptoProbe>(); break;
+    default: c = std::make_unique<ExpanderProbe>(); break;
   }
+  c->SetMaxBlockSize(kMaxBlock);
+  return c;
 }
 
 // A ready model at 48 kHz with the given settings (positions 0..1).
@@ -383,6 +389,7 @@ TEST(Robustness, FollowersSettleToZeroInSilence)
   FETProbe fet;
   OptoProbe opto;
   for (AudioCompressor* m : std::initializer_list<AudioCompressor*>{&vca, &exp, &fet, &opto}) {
+    m->SetMaxBlockSize(kMaxBlock);
     m->SetSampleRate(kRate);
     m->SetOversampling(2);
     m->SetThreshold(0.5);

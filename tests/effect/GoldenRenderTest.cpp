@@ -1,6 +1,8 @@
 // A fixed input through each model at each oversampling factor, compared
-// with a stored digest: RMS and peak of each channel per 1200-frame segment.
-// ORV_UPDATE_GOLDEN=1 rewrites the stored file instead of comparing.
+// with a stored digest (RMS and peak of each channel per 1200-frame
+// segment) and, for the models whose result does not depend on fused
+// multiply-adds (all but FET), with stored samples (every 16th frame).
+// ORV_UPDATE_GOLDEN=1 rewrites the stored files instead of comparing.
 #include "tests/effect/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +18,22 @@ namespace
 constexpr int kFrames = 9600;  // 0.2 s at 48 kHz
 constexpr int kSegment = 1200;
 constexpr int kBlock = 256;
+constexpr int kSampleStride = 16;
 const char* const kGoldenPath = ORV_EFFECT_TEST_DIR "/data/golden-render.txt";
+const char* const kSamplesPath = ORV_EFFECT_TEST_DIR "/data/golden-samples.txt";
 
-// One line per model, factor and segment: model os segment rmsL rmsR peakL peakR.
-std::vector<std::string> Render()
+struct Rendered
 {
-  std::vector<std::string> lines;
+  // One line per model, factor and segment: model os segment rmsL rmsR peakL peakR.
+  std::vector<std::string> digest;
+  // One line per compared frame: model os frame L R.
+  std::vector<std::string> samples;
+};
+
+Rendered Render()
+{
+  Rendered r;
+  std::vector<std::string>& lines = r.digest;
   const auto in = TestSignal(48000, kFrames, 0.7);
   for (int model = 0; model < kNumModels; ++model)
     for (int os = 0; os < 3; ++os)
@@ -43,27 +55,48 @@ std::vector<std::string> Render()
                       Peak(out[0], (size_t) seg * kSegment, kSegment), Peak(out[1], (size_t) seg * kSegment, kSegment));
         lines.push_back(line);
       }
+      if (model == kModelFET) continue;
+      for (int i = 0; i < kFrames; i += kSampleStride)
+      {
+        char line[128];
+        std::snprintf(line, sizeof line, "%d %d %d %.12e %.12e", model, os, i, out[0][(size_t) i], out[1][(size_t) i]);
+        r.samples.push_back(line);
+      }
     }
+  return r;
+}
+
+std::vector<std::string> ReadLines(const char* path)
+{
+  std::ifstream f(path);
+  EXPECT_TRUE(f.good()) << path;
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(f, l);)
+    if (!l.empty() && l[0] != '#') lines.push_back(l);
   return lines;
+}
+
+void Write(const char* path, const char* header, const std::vector<std::string>& lines)
+{
+  std::ofstream f(path);
+  f << header << "\n";
+  for (const std::string& l : lines) f << l << "\n";
 }
 }  // namespace
 
 TEST(EffectGoldenRender, EveryModelAndFactorMatchesTheReference)
 {
-  const std::vector<std::string> lines = Render();
+  const Rendered rendered = Render();
+  const std::vector<std::string>& lines = rendered.digest;
   const char* update = std::getenv("ORV_UPDATE_GOLDEN");
   if (update && update[0] == '1')
   {
-    std::ofstream f(kGoldenPath);
-    f << "# model oversampling-index segment rmsL rmsR peakL peakR (tests/effect/GoldenRenderTest.cpp)\n";
-    for (const std::string& l : lines) f << l << "\n";
-    GTEST_SKIP() << "reference written to " << kGoldenPath;
+    Write(kGoldenPath, "# model oversampling-index segment rmsL rmsR peakL peakR (tests/effect/GoldenRenderTest.cpp)",
+          lines);
+    Write(kSamplesPath, "# model oversampling-index frame L R (tests/effect/GoldenRenderTest.cpp)", rendered.samples);
+    GTEST_SKIP() << "references written to " << kGoldenPath << " and " << kSamplesPath;
   }
-  std::ifstream f(kGoldenPath);
-  ASSERT_TRUE(f.good()) << kGoldenPath;
-  std::vector<std::string> stored;
-  for (std::string l; std::getline(f, l);)
-    if (!l.empty() && l[0] != '#') stored.push_back(l);
+  const std::vector<std::string> stored = ReadLines(kGoldenPath);
   ASSERT_EQ(stored.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i)
   {
@@ -89,4 +122,31 @@ TEST(EffectGoldenRender, EveryModelAndFactorMatchesTheReference)
       EXPECT_NEAR(x, y, 1e-7 + relative * std::fabs(y)) << "model " << ma << " os " << oa << " segment " << sa << " value " << k;
     }
   }
+}
+
+// Samples, about 1e-6: a change that keeps a segment's level but moves
+// samples shows here.
+TEST(EffectGoldenRender, SamplesOfVcaOptoAndExpanderMatchTheReference)
+{
+  if (const char* update = std::getenv("ORV_UPDATE_GOLDEN"); update && update[0] == '1')
+    GTEST_SKIP() << "references are being written";
+  const std::vector<std::string> lines = Render().samples;
+  const std::vector<std::string> stored = ReadLines(kSamplesPath);
+  ASSERT_EQ(stored.size(), lines.size());
+  int reported = 0;
+  for (size_t i = 0; i < lines.size(); ++i)
+  {
+    std::istringstream a(lines[i]), b(stored[i]);
+    a.imbue(std::locale::classic());
+    b.imbue(std::locale::classic());
+    int ma, oa, fa, mb, ob, fb;
+    double la, ra, lb, rb;
+    a >> ma >> oa >> fa >> la >> ra;
+    b >> mb >> ob >> fb >> lb >> rb;
+    ASSERT_TRUE(ma == mb && oa == ob && fa == fb) << lines[i] << " | " << stored[i];
+    const bool matches = std::fabs(la - lb) <= 1e-6 * (1.0 + std::fabs(lb)) && std::fabs(ra - rb) <= 1e-6 * (1.0 + std::fabs(rb));
+    EXPECT_TRUE(matches || ++reported > 20) << "model " << ma << " os " << oa << " frame " << fa << ": " << la << " " << ra
+                                         << " stored " << lb << " " << rb;
+  }
+  EXPECT_EQ(reported, 0) << "frames away from the reference";
 }

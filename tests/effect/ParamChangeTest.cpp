@@ -107,36 +107,31 @@ TEST(EffectModelChange, ModelIsARoundedIndexWithinRange)
   EXPECT_EQ(host.plug->CurrentModel(), 0);
 }
 
+// Each Zoom In or Zoom Out call acts, whatever the value: 50 frames per
+// point fewer (never below 1) or more.
 TEST(EffectParamChange, ZoomSteps)
 {
+  struct Step
+  {
+    int idx, count;
+    double zoom;  // after the calls
+  } steps[] = {
+    { kZoomIn, 1, 950.0 },   { kZoomIn, 1, 900.0 },  { kZoomIn, 17, 50.0 }, { kZoomIn, 1, 1.0 },
+    { kZoomIn, 1, 1.0 },     { kZoomOut, 1, 51.0 },  { kZoomIn, 2, 1.0 },   { kZoomOut, 2, 101.0 },
+    { kZoomIn, 1, 51.0 },    { kZoomOut, 40, 2051.0 },
+  };
   EffectHost host;
-  DravoltOrvandel& p = *host.plug;
-  EXPECT_DOUBLE_EQ(p.GetScopeZoom(), 1000.0);
-  // Each call acts, whatever the value.
-  host.Set(kZoomIn, 1);
-  host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(p.GetScopeZoom(), 900.0);
-  for (int i = 0; i < 20; ++i) host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(p.GetScopeZoom(), 1.0);
-  host.Set(kZoomOut, 0);
-  EXPECT_DOUBLE_EQ(p.GetScopeZoom(), 51.0);
-  host.Set(kZoomIn, 0);
-  host.Set(kZoomIn, 0);
-  host.Set(kZoomOut, 0);
-  host.Set(kZoomOut, 0);
-  host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(p.GetScopeZoom(), 51.0);
-}
-
-TEST(EffectParamChange, ZoomNeverBelowOne)
-{
-  EffectHost host;
-  for (int i = 0; i < 19; ++i) host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(host.plug->GetScopeZoom(), 50.0);
-  host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(host.plug->GetScopeZoom(), 1.0);
-  host.Set(kZoomIn, 0);
-  EXPECT_DOUBLE_EQ(host.plug->GetScopeZoom(), 1.0);
+  EXPECT_DOUBLE_EQ(host.plug->GetScopeZoom(), 1000.0);
+  double value = 0.0;
+  for (const Step& s : steps)
+  {
+    for (int i = 0; i < s.count; ++i)
+    {
+      value = 1.0 - value;  // on, off, on, ...: the value does not matter
+      host.Set(s.idx, value);
+    }
+    EXPECT_DOUBLE_EQ(host.plug->GetScopeZoom(), s.zoom) << (s.idx == kZoomIn ? "in" : "out") << " x" << s.count;
+  }
 }
 
 TEST(EffectParamChange, ResetRunsZoomInThenOut)

@@ -81,16 +81,6 @@ TEST(EffectDescription, Vst2KindLabelsChannels)
   EXPECT_EQ(plug.mOutChannels.Get(1)->mLabel.Get(), std::string("output R"));
 }
 
-TEST(EffectDescription, EditorIs800By600WithItsBackground)
-{
-  DravoltOrvandel plug;
-  IGraphics* g = plug.GetEditor();
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->Width(), 800);
-  EXPECT_EQ(g->Height(), 600);
-  EXPECT_GE(g->NControls(), 1);
-}
-
 TEST(EffectParams, TableAsConstructed)
 {
   DravoltOrvandel plug;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,14 +99,25 @@ TEST(EffectReset, EverySmoothedValueIsAtItsTargetAndApplied)
 
 TEST(EffectReset, FirstBlockRunsAtTheParameters)
 {
-  // A fresh instance and one that has run for a while at the same settings
-  // reduce the first block of a loud signal alike (no glide from zero).
-  EffectHost fresh;
-  Compress(fresh);
+  // A reset instance and one that has run for a second at the same settings
+  // (its smoothers settled) process the first block of a loud signal alike:
+  // no glide from zero after a reset. Hiss off, so both are deterministic.
+  EffectHost fresh, settled;
+  for (EffectHost* h : { &fresh, &settled })
+  {
+    Compress(*h);
+    h->Set(kDryWet, 70);
+    h->Set(kHiss, 0);
+  }
   fresh.plug->Reset();
-  fresh.Run(TestSignal(48000, 512), 2);
-  const double gr = fresh.plug->GetLastGainReduction();
-  EXPECT_LT(gr, 0.5);
+  settled.Run(Constant(0.0, 48000), 2, 512);
+  const auto sig = TestSignal(48000, 512, 1.0);
+  const auto a = fresh.Run(sig, 2);
+  const auto b = settled.Run(sig, 2);
+  for (int c = 0; c < 2; ++c)
+    for (size_t i = 0; i < 512; ++i) ASSERT_NEAR(a[(size_t) c][i], b[(size_t) c][i], 1e-9) << c << " " << i;
+  EXPECT_LT(fresh.plug->GetLastGainReduction(), 0.5);
+  EXPECT_NEAR(fresh.plug->GetLastGainReduction(), settled.plug->GetLastGainReduction(), 1e-9);
 }
 
 TEST(EffectSmoothing, CoefficientFollowsTheBlockSize)
@@ -198,13 +210,46 @@ TEST(EffectChain, GainsStayWithinTheirRanges)
   EXPECT_NEAR(out[0][0], 0.01 * std::pow(10.0, 15.0 / 20.0), 1e-12);
 }
 
-TEST(EffectChain, AutoOutputWritesTheOutputParameterWithinRange)
+// Auto Input starts from nothing found: silence keeps Input at its floor;
+// a signal then fades it in from there over about a second.
+TEST(EffectChain, AutoInputStaysAtItsFloorInSilenceThenFadesIn)
 {
   EffectHost host;
-  host.Set(kAutoOutput, 1);
-  host.Run(TestSignal(48000, 9600, 1.0), 2);
-  EXPECT_LT(host.Value(kOutput), 0.0);
-  EXPECT_GE(host.Value(kOutput), -30.0);
+  host.Set(kAutoInput, 1);
+  host.Run(Constant(0.0, 2 * 48000), 2, 512);
+  EXPECT_EQ(host.Value(kInput), -30.0);
+  const auto sig = TestSignal(48000, 3 * 48000, 0.05);
+  host.Run({ std::vector<double>(sig[0].begin(), sig[0].begin() + 512),
+             std::vector<double>(sig[1].begin(), sig[1].begin() + 512) },
+           2);
+  EXPECT_LT(host.Value(kInput), -20.0);  // the first block's gain: about 1 % of the +15 dB found
+  host.Run(sig, 2, 512);
+  EXPECT_GT(host.Value(kInput), 0.0);  // a quiet input is boosted towards -12 dB
+  EXPECT_LE(host.Value(kInput), 15.0);
+}
+
+// Auto Output brings the loudest block of the chain's output (mono, before
+// the Output gain) to -12 dB: measured on an instance without it.
+TEST(EffectChain, AutoOutputBringsTheLoudestBlockToMinus12Db)
+{
+  const int block = 512, frames = 562 * 512;  // about 6 s in whole blocks
+  const auto sig = TestSignal(48000, frames, 1.0);
+  EffectHost automatic, plain;
+  automatic.Set(kAutoOutput, 1);
+  automatic.Run(sig, 2, block);
+  const auto out = plain.Run(sig, 2, block);
+  double loudest = -1e9;
+  for (int first = 0; first + block <= frames; first += block)  // the host blocks; the last is whole too
+  {
+    double sum = 0.0;
+    for (int i = first; i < first + block; ++i)
+    {
+      const double m = (out[0][(size_t) i] + out[1][(size_t) i]) * 0.5;
+      sum += m * m;
+    }
+    loudest = std::max(loudest, 10.0 * std::log10(sum / block));
+  }
+  EXPECT_NEAR(automatic.Value(kOutput), std::min(-12.0 - loudest, 15.0), 0.1) << loudest;
 }
 
 // ---------------------------------------------------------------- sidechain
@@ -270,24 +315,49 @@ TEST(EffectSidechain, MonoSidechainFeedsBothSides)
   EXPECT_LT(mono.plug->GetLastGainReduction(), 0.9);
 }
 
-TEST(EffectSidechain, IdenticalMainChannelsTakeTheLeftKeyForBoth)
+// A stereo key feeds the detector from its own two channels, whatever the
+// main input holds (identical channels, silence or not).
+TEST(EffectSidechain, StereoKeyFeedsBothSidesWhateverTheMainInput)
 {
   const auto sig = TestSignal(48000, 4096);
-  const auto main = std::vector<std::vector<double>> { sig[0], sig[0] };
   const auto key = TestSignal(48000, 4096, 1.0);
-  EffectHost a, b;
-  for (EffectHost* h : { &a, &b })
+  const std::vector<double> silence(4096, 0.0);
+  struct Case
   {
-    Compress(*h);
-    h->SetText(kSidechain, "EXT.");
+    const char* name;
+    std::vector<double> mainL, mainR;
+  } cases[] = {
+    { "different", sig[0], sig[1] },
+    { "identical", sig[0], sig[0] },
+    { "silent", silence, silence },
+  };
+  for (const Case& c : cases)
+  {
+    EffectHost host;
+    Compress(host);
+    host.SetText(kSidechain, "EXT.");
+    host.Run({ c.mainL, c.mainR, silence, key[1] }, 2);  // the key on its right channel only
+    EXPECT_LT(host.plug->GetLastGainReduction(), 0.9) << c.name;
   }
-  auto inA = main;
-  inA.push_back(key[0]);
-  inA.push_back(std::vector<double>(4096, 0.0));  // ignored
-  auto inB = main;
-  inB.push_back(key[0]);
-  inB.push_back(key[0]);
-  EXPECT_EQ(a.Run(inA, 2), b.Run(inB, 2));
+}
+
+// Every filter is designed below 0.49 of its rate, the OPTO shelf at 1 kHz
+// included: any accepted rate, model and factor gives finite output (and
+// trips no assertion in a debug build).
+TEST(EffectChain, LowRatesKeepEveryFilterBelowNyquist)
+{
+  for (int rate : { 1, 3, 1000, 2000, 2041, 4000, 192000 })
+    for (int model = 0; model < kNumModels; ++model)
+      for (const char* factor : { "0", "2", "4" })
+      {
+        EffectHost host(rate, 64);
+        host.Set(kModel, model);
+        host.SetText(kOversampling, factor);
+        host.Set(kThreshold, -30);
+        const auto out = host.Run(TestSignal(48000, 256), 2);
+        for (const auto& ch : out)
+          for (double v : ch) ASSERT_TRUE(std::isfinite(v)) << rate << " " << model << " " << factor;
+      }
 }
 
 TEST(EffectSidechain, FilterCutoffsStayBelowNyquist)
@@ -388,21 +458,31 @@ TEST(EffectChannels, BlockOfZeroFramesTouchesNothing)
   EXPECT_EQ(host.plug->GetSmoother(kThreshold).mCoef, before.mCoef);
 }
 
-TEST(EffectChannels, BlocksAbovethePreparedSizeRunInSlices)
+// The framework cuts host blocks at its block size; the effect's and the
+// models' buffers follow that size, also when it changes without a reset.
+TEST(EffectChannels, PreparedSizeFollowsTheBlockSize)
 {
-  const auto sig = TestSignal(48000, 1500);
-  EffectHost a, b;
-  Compress(a);
-  Compress(b);
-  const auto expected = a.Run(sig, 2);  // the framework slices into 512, 512, 476
-  auto in = sig;
-  std::vector<std::vector<double>> out(2, std::vector<double>(1500));
-  std::vector<double> sc(1500, 0.0);
-  double* ip[4] = { in[0].data(), in[1].data(), sc.data(), sc.data() };
-  double* op[2] = { out[0].data(), out[1].data() };
-  WDL_MutexLock lock(b.plug->GetMutex());
-  b.plug->ProcessBlock(ip, op, 1500);
-  EXPECT_EQ(out, expected);
+  const auto sig = TestSignal(48000, 2048);
+  EffectHost a(48000.0, 512), b(48000.0, 2048);
+  a.plug->SetBlockSize(2048);
+  EXPECT_EQ(a.plug->GetPreparedBlockSize(), 2048);
+  for (int m = 0; m < kNumModels; ++m) EXPECT_EQ(a.plug->GetModel(m)->GetMaxBlockSize(), 2048) << m;
+  EXPECT_EQ(a.Run(sig, 2), b.Run(sig, 2));
+}
+
+// A block longer than the prepared size is the caller's fault, caught in
+// debug builds.
+TEST(EffectChannelsDeathTest, BlocksAboveThePreparedSizeAreRefused)
+{
+#ifdef NDEBUG
+  GTEST_SKIP() << "debug builds only";
+#else
+  EffectHost host;
+  std::vector<double> buf(1500, 0.0);
+  double* in[4] = { buf.data(), buf.data(), buf.data(), buf.data() };
+  double* out[2] = { buf.data(), buf.data() };
+  EXPECT_DEATH(host.plug->ProcessBlock(in, out, 1500), "");
+#endif
 }
 
 TEST(EffectChannels, NonFiniteInputStaysOutOfTheState)

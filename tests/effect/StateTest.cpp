@@ -28,7 +28,144 @@ std::vector<double> Values(const DravoltOrvandel& p)
   for (int i = 0; i < p.NParams(); ++i) v.push_back(p.GetParam(i)->Value());
   return v;
 }
+
+// Attack and Release as the host and the editor show them.
+std::string Times(const DravoltOrvandel& p)
+{
+  std::string s;
+  for (int idx : { kAttack, kRelease })
+  {
+    char text[IParam::kTextLen];
+    p.GetParam(idx)->FormatCurrentValue(text, sizeof text);
+    s += std::string(text) + " ";
+  }
+  return s;
+}
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Saved(DravoltOrvandel& p)
+{
+  StateChunk chunk;
+  EXPECT_TRUE(p.SerializeState(&chunk));
+  return Bytes(chunk.GetBytes(), chunk.GetBytes() + chunk.Size());
+}
+
+int Restore(DravoltOrvandel& p, const Bytes& state)
+{
+  StateChunk chunk;
+  chunk.PutBytes(state.data(), (int) state.size());
+  return p.UnserializeState(&chunk, 0);
+}
+
+void SetModel(DravoltOrvandel& p, int model)
+{
+  WDL_MutexLock lock(p.GetMutex());
+  p.GetParam(kModel)->Set(model);
+  p.OnParamChange(kModel);
+}
+
+// The ways a Model change reaches an instance.
+enum class Path
+{
+  kHost,    // a host change: value, then the handler
+  kEditor,  // the editor's control
+  kPreset,  // a preset holding the Model
+  kState,   // a restored state
+};
+
+// An instance at `from` with the given times, then changed to `to` on a path.
+std::unique_ptr<DravoltOrvandel> Changed(int from, double attack, double release, int to, Path path)
+{
+  EffectHost source;
+  source.Set(kModel, from);
+  source.Set(kAttack, attack);
+  source.Set(kRelease, release);
+  std::unique_ptr<DravoltOrvandel> p = std::move(source.plug);
+  switch (path)
+  {
+    case Path::kHost:
+      SetModel(*p, to);
+      break;
+    case Path::kEditor:
+      p->SetParameterFromGUI(kModel, p->GetParam(kModel)->GetNormalized(to));
+      break;
+    case Path::kPreset:
+    {
+      EffectHost other;  // the preset: this instance's settings with the new Model
+      EXPECT_GT(Restore(*other.plug, Saved(*p)), 0);
+      SetModel(*other.plug, to);
+      const Bytes preset = Saved(*other.plug);
+      p->mPresets.Get(0)->mInitialized = true;
+      p->mPresets.Get(0)->mChunk.Clear();
+      p->mPresets.Get(0)->mChunk.PutBytes(preset.data(), (int) preset.size());
+      EXPECT_TRUE(p->RestorePreset(0));
+      break;
+    }
+    case Path::kState:
+    {
+      EffectHost other;
+      EXPECT_GT(Restore(*other.plug, Saved(*p)), 0);
+      SetModel(*other.plug, to);
+      EXPECT_GT(Restore(*p, Saved(*other.plug)), 0);
+      break;
+    }
+  }
+  EXPECT_EQ(p->CurrentModel(), to);
+  return p;
+}
 }  // namespace
+
+// Attack and Release survive every save and load: whichever path changed
+// the Model, a fresh instance (reset or not yet) restores the same values
+// and texts, and later Model switches show the same times in both.
+TEST(EffectState, AttackAndReleaseSurviveSaveAndLoadOnEveryPath)
+{
+  struct Case
+  {
+    int from;
+    double attack, release;  // in the ranges of `from`
+    int to;
+    bool switches;           // false: which of two range sets held the times is not stored
+  } cases[] = {
+    { kModelVCA, 12.3, 2500.0, kModelFET, true },
+    { kModelFET, 0.5, 700.0, kModelVCA, true },
+    { kModelVCA, 12.3, 60.0, kModelOpto, true },
+    { kModelFET, 0.5, 700.0, kModelOpto, true },
+    { kModelVCA, 12.3, 60.0, kModelExpander, true },
+    { kModelExpander, 22.2, 150.0, kModelVCA, true },
+    { kModelExpander, 22.2, 150.0, kModelOpto, false },  // restored in VCA's ranges, which hold them
+  };
+  for (const Case& c : cases)
+    for (Path path : { Path::kHost, Path::kEditor, Path::kPreset, Path::kState })
+    {
+      SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " path " << (int) path);
+      std::unique_ptr<DravoltOrvandel> original = Changed(c.from, c.attack, c.release, c.to, path);
+      const Bytes state = Saved(*original);
+      for (bool prepared : { true, false })
+      {
+        SCOPED_TRACE(prepared ? "reset before the restore" : "restored before the first reset");
+        DravoltOrvandel restored;
+        if (prepared) restored.PrepareToPlay(48000.0, 512);
+        ASSERT_EQ(Restore(restored, state), 160);
+        EXPECT_EQ(Values(restored), Values(*original));
+        EXPECT_EQ(Times(restored), Times(*original));
+        if (!prepared) restored.PrepareToPlay(48000.0, 512);
+        EXPECT_EQ(Values(restored), Values(*original));
+        if (!c.switches) continue;
+        // Both switch through the same models (a twin of the original, which
+        // stays as it is for the next round).
+        std::unique_ptr<DravoltOrvandel> twin = Changed(c.from, c.attack, c.release, c.to, path);
+        for (int model : { kModelFET, kModelVCA, kModelOpto, kModelExpander, kModelFET })
+        {
+          SetModel(*twin, model);
+          SetModel(restored, model);
+          EXPECT_EQ(Values(restored), Values(*twin)) << "switched to " << model;
+          EXPECT_EQ(Times(restored), Times(*twin)) << "switched to " << model;
+        }
+      }
+    }
+}
 
 TEST(EffectState, BlockIs160Bytes)
 {
@@ -64,7 +201,6 @@ TEST(EffectState, RestoreRerangesToTheStoredModelForEveryModel)
       {
         fresh = std::make_unique<DravoltOrvandel>();
       }
-      if (!prepared && s.model == kModelOpto) continue;  // OPTO keeps whatever ranges were there
       ASSERT_EQ(fresh->UnserializeState(&chunk, 0), 160);
       EXPECT_NEAR(fresh->GetParam(kAttack)->Value(), s.attack, 1e-12);
       EXPECT_NEAR(fresh->GetParam(kRelease)->Value(), s.release, 1e-9);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/IParam.h"
+#include "tests/common/CommaLocale.h"
 
 namespace
 {
@@ -92,6 +93,23 @@ TEST(IParam, ShapeZeroIsIgnored)
   EXPECT_NEAR(p.GetNormalized(0.5), 0.70710678, 1e-6);
   EXPECT_EQ(p.GetNormalized(5.0), 1.0);
   EXPECT_EQ(p.GetNormalized(-5.0), 0.0);
+}
+
+// The mapping everyone uses: outside values and NaN count as the nearer end
+// (NaN: the minimum), a parameter without a range reads 0.
+TEST(IParam, NormalizedOfOutsideValuesAndEmptyRanges)
+{
+  IParam p;
+  p.InitDouble("P", 0, -10, 10, 0.1);
+  const struct { double plain, normalized; } cases[] = {
+    { -10, 0.0 }, { 0, 0.5 }, { 10, 1.0 }, { 99, 1.0 }, { -99, 0.0 },
+    { std::nan(""), 0.0 }, { INFINITY, 1.0 }, { -INFINITY, 0.0 },
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.GetNormalized(c.plain), c.normalized) << c.plain;
+  IParam flat;
+  flat.InitDouble("F", 3, 3, 4, 0.1);
+  flat.mMax = flat.mMin;
+  for (double v : { 3.0, 0.0, 9.0 }) EXPECT_EQ(flat.GetNormalized(v), 0.0) << v;
 }
 
 TEST(IParam, DisplayPrecisionFollowsStep)
@@ -193,14 +211,10 @@ TEST(IParam, LongTextsAreCut)
 TEST(IParam, DecimalPointIgnoresTheLocale)
 {
   // A host may switch the process to a locale with a decimal comma.
-  const char* names[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8" };
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  for (const char* n : names)
-    if (std::setlocale(LC_NUMERIC, n)) break;
+  ScopedCommaLocale comma;
+  ORV_REQUIRE_COMMA_LOCALE(comma);
   IParam p;
   p.InitDouble("Input", 0, -30, 15, 0.01, "dB");
   EXPECT_EQ(Format(p, -18.755, false), "-18.75");  // binary -18.754999...
   EXPECT_EQ(Format(p, 2.5, false), "2.50");
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "graphics/headless/IGraphicsHeadless.h"
+#include "tests/common/CommaLocale.h"
 #include "tests/graphics/RecordingPlug.h"
 #include "tests/graphics/TestSupport.h"
 
@@ -421,11 +422,52 @@ TEST_F(PromptFixture, TextEntryCommitIsWrappedAndIgnoresTheLocale)
   EXPECT_TRUE(Take().empty());
 
   // A user locale with a decimal comma changes nothing.
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* commaLocales[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252" };
-  for (const char* name : commaLocales)
-    if (std::setlocale(LC_NUMERIC, name)) break;
+  ScopedCommaLocale comma;
+  ORV_REQUIRE_COMMA_LOCALE(comma);
   EXPECT_DOUBLE_EQ(IGraphics::ParseLeadingNumber("-2.5"), -2.5);
   EXPECT_DOUBLE_EQ(IGraphics::ParseLeadingNumber("2,5"), 2.0);
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+namespace {
+
+// The automation shortcut: which parameter a click finds, and the release of
+// the press that never reached the controls.
+TEST_F(DispatchFixture, ShortcutClickFindsTheParameterUnderThePoint)
+{
+  Add(IRECT(0, 0, 200, 100), -1, "bkg");
+  Add(IRECT(10, 10, 50, 50), 3, "knob");
+  Add(IRECT(60, 10, 90, 50), -1, "label");
+  struct Case
+  {
+    int x, y, expected;
+  } cases[] = {
+    { 20, 20, 3 },     // a parameter control
+    { 70, 20, -1 },    // a control without a parameter
+    { 150, 80, -1 },   // the background
+    { 500, 500, -1 },  // outside every control
+  };
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(g->FindParamUnderPoint(c.x, c.y), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(g->TakeClickedParam(), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(g->TakeClickedParam(), -1) << "taken once";
+  }
+}
+
+TEST_F(DispatchFixture, ShortcutReleaseNeverReachesTheEditor)
+{
+  Add(IRECT(0, 0, 200, 100), -1, "bkg");
+  Add(IRECT(10, 10, 50, 50), 3, "knob");
+  Take();
+  // The platform window hands the press to the host; only the release arrives.
+  EXPECT_EQ(g->FindParamUnderPoint(20, 20), 3);
+  g->OnMouseUp(20, 20, &left);
+  EXPECT_EQ(Take(), Calls {});
+  EXPECT_EQ(g->GestureParamIdx(), -1);
+  // The next ordinary click is dispatched as usual.
+  g->OnMouseDown(20, 20, &left);
+  g->OnMouseUp(20, 20, &left);
+  EXPECT_EQ(Take(), (Calls { "begin 3", "knob down 20 20", "knob up 20 20", "end 3" }));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include "platform/lice/LICE_PNGBitmap.h"
 #include "platform/lice/lice.h"
 #include "tests/graphics/TestSupport.h"
 
@@ -291,3 +292,48 @@ TEST(LiceFont, ColourAlphaNeedsTheAlphaFlag)
   EXPECT_NEAR(darkest[1], 127, 1);
 }
 #endif
+
+// The size comes from the header alone; the pixels on first use equal a
+// direct decode; broken data behind a good header draws as nothing.
+TEST(LicePng, LazyBitmapDecodesOnFirstUse)
+{
+  LICE_MemBitmap bm(7, 5);
+  for (int i = 0; i < 35; ++i) bm.getBits()[i] = LICE_RGBA(i * 7, 255 - i, i * 3, 255 - i * 5);
+  std::vector<unsigned char> bytes = EncodePNG(bm);
+  ASSERT_GT(bytes.size(), 33u);
+
+  std::unique_ptr<LICE_PNGBitmap> lazy(LICE_PNGBitmap::FromMemory(bytes.data(), (int) bytes.size()));
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(lazy->getWidth(), 7);
+  EXPECT_EQ(lazy->getHeight(), 5);
+  EXPECT_FALSE(lazy->IsDecoded());
+  const LICE_IBitmap& constView = *lazy;
+  ASSERT_TRUE(constView.getBits());
+  EXPECT_TRUE(lazy->IsDecoded());
+  for (int i = 0; i < 35; ++i) EXPECT_EQ(lazy->getBits()[i], bm.getBits()[i]) << i;
+
+  // Header intact, image data cut short.
+  std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + 40);
+  std::unique_ptr<LICE_PNGBitmap> broken(LICE_PNGBitmap::FromMemory(cut.data(), (int) cut.size()));
+  ASSERT_TRUE(broken);
+  ASSERT_TRUE(broken->getBits());
+  for (int i = 0; i < 35; ++i) EXPECT_EQ(broken->getBits()[i], 0u) << i;
+
+  struct Bad
+  {
+    const char* what;
+    int offset;
+    unsigned char value;
+  };
+  const Bad bad[] = { { "signature", 1, 'Q' }, { "chunk length", 11, 12 }, { "chunk type", 12, 'X' },
+                      { "zero width", 19, 0 },  { "huge height", 20, 0x7f } };
+  for (const Bad& b : bad)
+  {
+    std::vector<unsigned char> copy = bytes;
+    if (b.offset == 19) copy[16] = copy[17] = copy[18] = 0;
+    copy[b.offset] = b.value;
+    EXPECT_EQ(LICE_PNGBitmap::FromMemory(copy.data(), (int) copy.size()), nullptr) << b.what;
+  }
+  EXPECT_EQ(LICE_PNGBitmap::FromMemory(bytes.data(), 32), nullptr);
+  EXPECT_EQ(LICE_PNGBitmap::FromMemory(nullptr, 100), nullptr);
+}

@@ -150,7 +150,7 @@ TEST_F(OrvandelModel, FailuresLeaveNoOutput)
     {"model", stereo, out, "--oversampling", "3"},
     {"model", stereo, out, "--block", "0"},
     {"model", stereo, out, "--block", "10.5"},
-    {"model", stereo, out, "--model", "LA2A"},
+    {"model", stereo, out, "--model", "TUBE"},
     {"model", stereo, out, "--knee", "3"},
     {"model", stereo, out, "--ratio"},
     {"model", stereo},

@@ -165,8 +165,8 @@ TEST_F(Vst3Adapter, EditorResizeRequestIsAnsweredOnce)
   EXPECT_EQ(view->onSize(nullptr), kResultOk);
   EXPECT_EQ(mPlug->mLog, (std::vector<std::string> { "resized" }));
   ViewRect got {};
-  ASSERT_EQ(view->getSize(&got), kResultOk);
-  EXPECT_EQ(got.right, 400);
+  // The size is the drawing editor's own; this editor has none to give.
+  EXPECT_EQ(view->getSize(&got), kResultFalse);
   EXPECT_EQ(view->release(), 0u);
   EXPECT_EQ(mPlug->mViews.GetSize(), 0);
 }

@@ -1,8 +1,11 @@
 // The controller side as a host sees it: the published parameters, the
 // conversions, units and the program list, and the state stream through
 // streams that fail, deliver little or write little.
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "platform/vst3/VstString.h"
 #include "tests/hosts/vst3/HostFixture.h"
@@ -36,6 +39,35 @@ tresult ValueOf(IEditController* c, ParamID id, const char* text, double* normal
   Utf8ToString16(s, 128, text);
   return c->getParamValueByString(id, s, normalized);
 }
+
+// A host stream whose first read or write stalls until the test releases it.
+class StallingStream : public MemoryStream
+{
+public:
+  using MemoryStream::MemoryStream;
+  tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
+  {
+    Stall();
+    return MemoryStream::read(buffer, numBytes, numBytesRead);
+  }
+  tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override
+  {
+    Stall();
+    return MemoryStream::write(buffer, numBytes, numBytesWritten);
+  }
+  std::promise<void> mEntered;
+  std::promise<void> mRelease;
+
+private:
+  void Stall()
+  {
+    if (mStalled) return;
+    mStalled = true;
+    mEntered.set_value();
+    mRelease.get_future().wait_for(std::chrono::seconds(30));
+  }
+  bool mStalled = false;
+};
 }  // namespace
 
 TEST_F(Vst3Host, PublishesParametersInOrder)
@@ -206,6 +238,35 @@ TEST_F(Vst3Host, StateStreamLayout)
   EXPECT_EQ(mController->setControllerState(nullptr), kInvalidArgument);
 }
 
+// While the host's stream is slow, processing goes on: the state is built or
+// checked outside the instance mutex.
+TEST_F(Vst3Host, SlowStateStreamsDoNotStallProcessing)
+{
+  ASSERT_EQ(Setup(kSample32, 64), kResultOk);
+  const std::vector<uint8_t> stored = State();
+  for (bool saving : { true, false })
+  {
+    StallingStream stream(saving ? std::vector<uint8_t>() : stored);
+    std::future<void> entered = stream.mEntered.get_future();
+    std::thread state([&] {
+      if (saving)
+        mController->getControllerState(&stream);
+      else
+        mController->setControllerState(&stream);
+    });
+    entered.wait();
+    auto processed = std::async(std::launch::async, [&] {
+      AudioBlock<float> block(64);
+      return mProcessor->process(&block.Data());
+    });
+    EXPECT_EQ(processed.wait_for(std::chrono::seconds(5)), std::future_status::ready) << (saving ? "get" : "set");
+    stream.mRelease.set_value();
+    state.join();
+    EXPECT_EQ(processed.get(), kResultOk);
+  }
+  EXPECT_EQ(State(), stored);
+}
+
 TEST_F(Vst3Host, GetStateReportsFailedWrites)
 {
   MemoryStream shortWrites;
@@ -295,6 +356,69 @@ TEST_F(Vst3Host, SetStateThroughStreams)
 }
 
 // Another instance restored from one instance's state writes the same state.
+// A Model change through setParamNormalized or the processing call re-ranges
+// Attack and Release at once: saving and loading into a fresh instance gives
+// the same values and texts.
+TEST_F(Vst3Host, ModelChangesKeepAttackAndReleaseThroughSaveAndLoad)
+{
+  struct Instance
+  {
+    IComponent* component = nullptr;
+    IEditController* controller = nullptr;
+    IAudioProcessor* processor = nullptr;
+  };
+  auto create = [&](Instance* i) {
+    i->component = CreateComponent(mFactory);
+    ASSERT_NE(i->component, nullptr);
+    ASSERT_EQ(i->component->initialize(&mHostApp), kResultOk);
+    ASSERT_EQ(i->component->queryInterface(IEditController::iid, (void**) &i->controller), kResultOk);
+    ASSERT_EQ(i->component->queryInterface(IAudioProcessor::iid, (void**) &i->processor), kResultOk);
+  };
+  auto destroy = [](Instance* i) {
+    i->processor->release();
+    i->controller->release();
+    i->component->terminate();
+    EXPECT_EQ(i->component->release(), 0u);
+  };
+  auto texts = [](IEditController* c) {
+    return StringOf(c, kAttack, c->getParamNormalized(kAttack)) + " " +
+           StringOf(c, kRelease, c->getParamNormalized(kRelease));
+  };
+  for (bool queued : { false, true })
+  {
+    SCOPED_TRACE(queued ? "processing call" : "setParamNormalized");
+    Instance a, b;
+    create(&a);
+    create(&b);
+    a.controller->setParamNormalized(kAttack, 0.3);
+    a.controller->setParamNormalized(kRelease, 0.6);
+    if (queued)
+    {
+      ParameterChanges changes;
+      changes.Set(kModel, 1.0 / 3.0);  // FET
+      ProcessData data {};
+      data.symbolicSampleSize = kSample32;
+      data.inputParameterChanges = &changes;
+      ASSERT_EQ(a.processor->process(&data), kResultOk);
+    }
+    else
+    {
+      ASSERT_EQ(a.controller->setParamNormalized(kModel, 1.0 / 3.0), kResultOk);
+    }
+    EXPECT_DOUBLE_EQ(a.controller->getParamNormalized(kAttack), 0.3);
+    MemoryStream saved;
+    ASSERT_EQ(a.controller->getControllerState(&saved), kResultOk);
+    MemoryStream in(saved.mBytes);
+    ASSERT_EQ(b.controller->setControllerState(&in), kResultOk);
+    EXPECT_EQ(texts(b.controller), texts(a.controller));
+    MemoryStream again;
+    ASSERT_EQ(b.controller->getControllerState(&again), kResultOk);
+    EXPECT_EQ(again.mBytes, saved.mBytes);
+    destroy(&a);
+    destroy(&b);
+  }
+}
+
 TEST_F(Vst3Host, StateRoundTripsBetweenInstances)
 {
   ParameterChanges changes;

@@ -29,7 +29,7 @@ constexpr ParamID kBypass = 0x62706173;  // 'bpas'
 // Effect parameters by index.
 enum : ParamID
 {
-  kThreshold = 0, kRatio = 1, kModel = 4, kSidechain = 5, kHiss = 9, kInputGain = 10, kOutputGain = 12, kDryWet = 16
+  kThreshold = 0, kRatio = 1, kAttack = 2, kRelease = 3, kModel = 4, kSidechain = 5, kHiss = 9, kInputGain = 10, kOutputGain = 12, kDryWet = 16
 };
 constexpr int kNumParams = 20;
 constexpr int kStateBytes = 8 * kNumParams + 4;

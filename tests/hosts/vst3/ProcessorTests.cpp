@@ -119,6 +119,7 @@ TEST_F(Vst3Host, SetupProcessingChecksTheSetup)
     { kSample32, 0, 48000.0, kResultFalse }, { kSample32, -5, 48000.0, kResultFalse },
     { kSample32, 512, 0.0, kResultFalse },   { kSample32, 512, -48000.0, kResultFalse },
     { kSample32, 512, NAN, kResultFalse },   { kSample32, 512, INFINITY, kResultFalse },
+    { kSample32, 512, 0.99, kResultFalse },  { kSample32, 512, 1.0, kResultOk },
   };
   for (const Case& c : cases)
     EXPECT_EQ(Setup(c.sampleSize, c.maxBlock, c.rate), c.result) << c.sampleSize << " " << c.maxBlock << " " << c.rate;
@@ -212,18 +213,24 @@ TEST_F(Vst3Host, ParameterQueues)
 }
 
 // Calls that carry no audio to process apply their parameter changes and
-// touch no buffer: before setupProcessing, with 0 samples, without outputs.
+// touch no buffer: with 0 samples, without outputs. A block before
+// setupProcessing is answered with silence.
 TEST_F(Vst3Host, CallsWithoutAudioApplyParametersOnly)
 {
   const float sentinel = 123.0f;
   AudioBlock<float> block(64);
-  for (auto& ch : block.mChannels) std::fill(ch.begin(), ch.end(), sentinel);
-
+  auto fill = [&] {
+    for (auto& ch : block.mChannels) std::fill(ch.begin(), ch.end(), sentinel);
+  };
+  fill();
   ParameterChanges a;
   a.Set(kThreshold, 0.25);
   ASSERT_EQ(mProcessor->process(&block.Data(&a)), kResultOk);  // before setupProcessing
   EXPECT_DOUBLE_EQ(Plain(kThreshold), -45.0);
+  for (int ch = 0; ch < 6; ++ch)
+    EXPECT_EQ(block.mChannels[ch], std::vector<float>(64, ch < 4 ? sentinel : 0.0f)) << ch;
 
+  fill();
   ASSERT_EQ(Setup(kSample32), kResultOk);
   ParameterChanges b;
   b.Set(kThreshold, 0.5);
@@ -242,29 +249,31 @@ TEST_F(Vst3Host, CallsWithoutAudioApplyParametersOnly)
 
   for (auto& ch : block.mChannels)
     for (float v : ch) ASSERT_EQ(v, sentinel);
-  EXPECT_EQ(mProcessor->process(nullptr), kInvalidArgument);
+  EXPECT_EQ(mProcessor->process(nullptr), kResultOk);
 }
 
-// Blocks that do not match the buses or the setup are refused untouched,
-// after their parameter changes.
-TEST_F(Vst3Host, MalformedBlocksAreRefused)
+// Blocks that do not match the buses or the setup are not processed, after
+// their parameter changes; every output channel that both the block and the
+// buses describe is silenced, and the answer is still kResultOk.
+TEST_F(Vst3Host, MalformedBlocksAreAnsweredWithSilence)
 {
   ASSERT_EQ(Setup(kSample32, 128), kResultOk);
   struct Case
   {
     const char* name;
     void (*spoil)(ProcessData&);
+    bool silenced;  // false: the block names no output it can reach
   } cases[] = {
-    { "three input buses", [](ProcessData& d) { d.numInputs = 3; } },
-    { "two output buses", [](ProcessData& d) { d.numOutputs = 2; } },
-    { "negative inputs", [](ProcessData& d) { d.numInputs = -1; } },
-    { "null inputs", [](ProcessData& d) { d.inputs = nullptr; } },
-    { "null outputs", [](ProcessData& d) { d.outputs = nullptr; } },
-    { "three main channels", [](ProcessData& d) { d.inputs[0].numChannels = 3; } },
-    { "three output channels", [](ProcessData& d) { d.outputs[0].numChannels = 3; } },
-    { "negative channels", [](ProcessData& d) { d.outputs[0].numChannels = -1; } },
-    { "64-bit block after a 32-bit setup", [](ProcessData& d) { d.symbolicSampleSize = kSample64; } },
-    { "negative samples", [](ProcessData& d) { d.numSamples = -64; } },
+    { "three input buses", [](ProcessData& d) { d.numInputs = 3; }, true },
+    { "two output buses", [](ProcessData& d) { d.numOutputs = 2; }, true },
+    { "negative inputs", [](ProcessData& d) { d.numInputs = -1; }, true },
+    { "null inputs", [](ProcessData& d) { d.inputs = nullptr; }, true },
+    { "null outputs", [](ProcessData& d) { d.outputs = nullptr; }, false },
+    { "three main channels", [](ProcessData& d) { d.inputs[0].numChannels = 3; }, true },
+    { "three output channels", [](ProcessData& d) { d.outputs[0].numChannels = 3; }, true },
+    { "negative channels", [](ProcessData& d) { d.outputs[0].numChannels = -1; }, false },
+    { "64-bit block after a 32-bit setup", [](ProcessData& d) { d.symbolicSampleSize = kSample64; }, true },
+    { "negative samples", [](ProcessData& d) { d.numSamples = -64; }, false },
   };
   for (const Case& c : cases)
   {
@@ -274,8 +283,10 @@ TEST_F(Vst3Host, MalformedBlocksAreRefused)
     changes.Set(kThreshold, 0.5);
     ProcessData& data = block.Data(&changes);
     c.spoil(data);
-    EXPECT_EQ(mProcessor->process(&data), kInvalidArgument) << c.name;
-    EXPECT_EQ(block.mChannels[4], std::vector<float>(64, 0.25f)) << c.name;
+    EXPECT_EQ(mProcessor->process(&data), kResultOk) << c.name;
+    for (int ch : { 4, 5 })
+      EXPECT_EQ(block.mChannels[ch], std::vector<float>(64, c.silenced ? 0.0f : 0.25f)) << c.name << " " << ch;
+    EXPECT_EQ(block.mChannels[0], std::vector<float>(64, 0.25f)) << c.name;
     EXPECT_DOUBLE_EQ(Plain(kThreshold), -30.0) << c.name;
     ParameterChanges back;
     back.Set(kThreshold, 1.0);

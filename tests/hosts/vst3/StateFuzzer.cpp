@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes, delivered in arbitrary read sizes, into
-// the controller's setState, and arbitrary blocks into UnserializeParams. One
+// the controller's setState, and arbitrary blocks into UnserializeParams
+// (and, when built in, the RTAS chunk reader). One
 // instance lives across all inputs; after each input every parameter must be
-// finite and inside its range, and every host value inside [0, 1].
+// finite and inside its range, every host value inside [0, 1], and a short
+// block processed with the restored state must come out finite.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -76,12 +78,56 @@ void CheckInvariants(DravoltOrvandel* plug)
     if (!(n >= 0.0 && n <= 1.0)) std::abort();
   }
 }
+// A short block of a full-scale tone on the main input and the sidechain,
+// processed with whatever state the input left.
+void ProcessShortBlock(DravoltOrvandel* plug)
+{
+  constexpr int kFrames = 64;
+  static double channels[6][kFrames];
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < kFrames; ++i) channels[c][i] = std::sin(0.3 * i + c);
+  double* main[2] = { channels[0], channels[1] };
+  double* side[2] = { channels[2], channels[3] };
+  double* out[2] = { channels[4], channels[5] };
+  Vst::AudioBusBuffers inputs[2] {};
+  inputs[0].numChannels = 2;
+  inputs[0].channelBuffers64 = main;
+  inputs[1].numChannels = 2;
+  inputs[1].channelBuffers64 = side;
+  Vst::AudioBusBuffers outputs[1] {};
+  outputs[0].numChannels = 2;
+  outputs[0].channelBuffers64 = out;
+  Vst::ProcessData data {};
+  data.processMode = Vst::kRealtime;
+  data.symbolicSampleSize = Vst::kSample64;
+  data.numSamples = kFrames;
+  data.numInputs = 2;
+  data.numOutputs = 1;
+  data.inputs = inputs;
+  data.outputs = outputs;
+  if (plug->process(&data) != kResultOk) std::abort();
+  for (int c = 4; c < 6; ++c)
+    for (int i = 0; i < kFrames; ++i)
+      if (!std::isfinite(channels[c][i])) std::abort();
+}
 }  // namespace
+
+#ifdef ORV_FUZZ_RTAS_CHUNK
+void FuzzRTASChunk(IPlugBase* plug, FuzzedDataProvider& in);  // tests/hosts/rtas/ChunkFuzz.cpp
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   DravoltOrvandel* plug = Instance();
   FuzzedDataProvider in(data, size);
+#ifdef ORV_FUZZ_RTAS_CHUNK
+  if (in.ConsumeIntegralInRange<int>(0, 2) == 0)
+  {
+    FuzzRTASChunk(plug, in);
+    CheckInvariants(plug);
+    return 0;
+  }
+#endif
   if (in.ConsumeBool())
   {
     FuzzStream stream;
@@ -100,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     plug->UnserializeParams(&chunk, startPos);
   }
   CheckInvariants(plug);
+  ProcessShortBlock(plug);
   return 0;
 }

@@ -6,7 +6,7 @@ namespace Dsp {
 
 // Audio-EQ-cookbook high shelf, one biquad, on interleaved frames of Channels samples.
 template <int Channels>
-class RbjHighShelf : public Cascade<1, Channels>
+class CookbookHighShelf : public Cascade<1, Channels>
 {
 public:
   // gainDb above the corner (gainDb / 2 at it); shelfSlope in (0, 1]. Keeps the state.

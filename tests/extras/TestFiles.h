@@ -1,0 +1,57 @@
+#pragma once
+// Temporary files and big-endian fields for the file tests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline std::string TempFile(const char* name)
+{
+  return testing::TempDir() + "orv_extras_" + name;
+}
+
+inline std::vector<unsigned char> ReadFileBytes(const std::string& path)
+{
+  std::vector<unsigned char> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) bytes.push_back((unsigned char) c);
+  std::fclose(f);
+  return bytes;
+}
+
+inline std::string ReadFileText(const std::string& path)
+{
+  const std::vector<unsigned char> b = ReadFileBytes(path);
+  std::string s(b.begin(), b.end());
+  // Text files carry CR LF on Windows.
+  for (size_t i; (i = s.find("\r\n")) != std::string::npos;) s.erase(i, 1);
+  return s;
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!bytes.empty())
+  {
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  }
+  ASSERT_EQ(std::fclose(f), 0);
+}
+
+inline uint32_t BE32At(const std::vector<unsigned char>& b, size_t pos)
+{
+  return (uint32_t) b[pos] << 24 | (uint32_t) b[pos + 1] << 16 | (uint32_t) b[pos + 2] << 8 | b[pos + 3];
+}
+
+inline void SetBE32At(std::vector<unsigned char>* b, size_t pos, uint32_t v)
+{
+  (*b)[pos] = (unsigned char) (v >> 24);
+  (*b)[pos + 1] = (unsigned char) (v >> 16);
+  (*b)[pos + 2] = (unsigned char) (v >> 8);
+  (*b)[pos + 3] = (unsigned char) v;
+}

@@ -23,18 +23,6 @@ const CGBitmapInfo kBackBufferInfo = kCGImageAlphaNoneSkipFirst | kCGBitmapByteO
 const CGBitmapInfo kBackBufferInfo = kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Little;
 #endif
 
-// Cocoa's answer to the parameter lookup of the host's automation shortcut,
-// shared with the Windows embedding through IGraphics.
-template <class G>
-auto FindParam(G* g, int x, int y, int) -> decltype(g->FindParamUnderPoint(x, y))
-{
-  return g->FindParamUnderPoint(x, y);
-}
-template <class G>
-int FindParam(G*, int, int, long)
-{
-  return -1;
-}
 } // namespace
 
 NSString* MakeNSStringUTF8(const char* text) { return NSString::stringWithUTF8String(text); }
@@ -309,7 +297,7 @@ void IGraphicsMac::CancelTextEntry()
     mCocoaView->endUserInput();
 }
 
-int IGraphicsMac::HostShortcutParam(int x, int y) { return FindParam<IGraphics>(this, x, y, 0); }
+int IGraphicsMac::HostShortcutParam(int x, int y) { return FindParamUnderPoint(x, y); }
 
 // ---- Folders, files, web pages, clipboard
 

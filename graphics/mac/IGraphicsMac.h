@@ -58,7 +58,8 @@ public:
   void UpdateTooltips() override;
   LICE_IBitmap* LoadBitmapResource(int id, const char* fileName) override;
 
-  // The parameter under (x, y) for the host's automation shortcut, -1 for none.
+  // The parameter under (x, y) for the host's automation shortcut (shared with
+  // the Windows embedding), -1 for none.
   int HostShortcutParam(int x, int y);
   IGraphicsCarbon* CarbonHost() const { return mCarbonHost; }
   IGraphicsCocoa_vDravoltOrvandel_rtas* CocoaView() const { return mCocoaView; }

@@ -181,7 +181,6 @@ TEST_F(CarbonHost, NonCompositedEditorCentredInAWiderPortTakesMouseAndMenusThere
 
 TEST_F(CarbonHost, CommandControlClickOnAParameterGoesToTheHost)
 {
-  if (!HasShortcutLookup<IGraphics>::value) GTEST_SKIP() << "the editor base has no shortcut parameter lookup yet";
   Open();
   MacStandIn::GetScript().nextHandlerStatus = 1234;
   EXPECT_EQ(Send(Mouse(kEventMouseDown, 130, 152, cmdKey | controlKey)), 1234);

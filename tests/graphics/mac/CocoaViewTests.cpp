@@ -130,7 +130,6 @@ TEST_F(CocoaView, CommandControlClickGoesToTheHostWindowOnlyWhenThereIsOne)
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "knob down 130 130 11010");
 
-  if (!HasShortcutLookup<IGraphics>::value) GTEST_SKIP() << "the editor base has no shortcut parameter lookup yet";
   WindowRef carbon = MacStandIn::NewWindow(true, 22, 800, 600);
   NSWindow* wrapper = NSWindow::windowWithWindowRef(carbon);
   wrapper->addChildWindow(hostWindow, NSWindow::NSWindowAbove);

@@ -118,10 +118,3 @@ struct MacEditorSetup
   EventControl* knob = nullptr;
   EventControl* field = nullptr;
 };
-
-// Whether the editor base offers the parameter lookup of the host's
-// automation shortcut (shared with the Windows RTAS embedding).
-template <class G, class = void>
-struct HasShortcutLookup : std::false_type {};
-template <class G>
-struct HasShortcutLookup<G, std::void_t<decltype(std::declval<G&>().FindParamUnderPoint(0, 0))>> : std::true_type {};

@@ -16,7 +16,11 @@
 #include "platform/rtas/CPluginControl_List.h"
 #include "platform/rtas/CPluginControl_OnOff.h"
 #include "platform/rtas/DAEHost.h"
-#ifdef _WIN32
+#if defined(ORV_RTAS_MAC)
+#include "adapters/rtas/mac/IPlugCustomUI.h"
+#include "adapters/rtas/mac/MacPort.h"
+#include "graphics/mac/MacEditorLogic.h"
+#elif defined(_WIN32)
 #include "adapters/rtas/IPlugCustomUI.h"
 #endif
 
@@ -316,7 +320,7 @@ void IPlugProcess::SetSideChainOff()
 
 EditorInterface* IPlugProcess::MakeCustomUI()
 {
-#ifdef _WIN32
+#if defined(ORV_RTAS_MAC) || defined(_WIN32)
   return new (std::nothrow) IPlugCustomUI(this);
 #else
   return nullptr;  // the Windows form only; this platform's host view comes with its embedding
@@ -370,6 +374,28 @@ CPlugInView* IPlugProcess::CreateEditorView()
   }
 }
 
+#if defined(ORV_RTAS_MAC)
+// Mac form: the editor opens in the port's Carbon window. A port whose origin
+// lies above and left of the window's gives the editor's offset, once.
+void IPlugProcess::SetPlugInPort(GrafPtr port)
+{
+  mPlugInPort = port;
+  CEffectProcess::SetPlugInPort(port);
+  if (port)
+  {
+    if (!mCustomUI) return;
+    int left = 0, top = 0;
+    void* window = MacPortWindow(port, &left, &top);
+    MacEditorLogic::UpdatePortOffset(left, top, &mEditorOffset[0], &mEditorOffset[1]);
+    mCustomUI->Open(window, mEditorOffset[0], mEditorOffset[1]);
+  }
+  else
+  {
+    if (mCustomUI) mCustomUI->Close();
+    if (mDigiView) mDigiView->SetEnable(false);
+  }
+}
+#else
 void IPlugProcess::SetPlugInPort(GrafPtr port)
 {
   mPlugInPort = port;
@@ -393,6 +419,7 @@ void IPlugProcess::SetPlugInPort(GrafPtr port)
     if (mDigiView) mDigiView->SetEnable(false);
   }
 }
+#endif
 
 ComponentResult IPlugProcess::GetClickedControl(Point, int32_t* index)
 {

@@ -321,6 +321,10 @@ void DravoltOrvandel::BuildEditor()
   // The window class and the images belong to the plug-in module.
   graphics->mModule = (HINSTANCE) GetPlugModuleHandle();
 #endif
+#ifdef ORV_EDITOR_TAKES_BUNDLE
+  // The images are files of the bundle, found by its identifier.
+  graphics->mBundleIdentifier.Set("com.Dravolt.rtas.DravoltOrvandel");
+#endif
   BuildEditorLayout(graphics, this, &mIdx);
   SetEditorGraphics(graphics);
 }

@@ -29,17 +29,10 @@ void PressInContent(void* window, double x, double y)
   ReleaseEvent(e);
 }
 
-bool PreloadEditorImages(const char* resourcesFolder)
+void ScriptPluginBundle(const char* resourcesFolder)
 {
   MacStandIn::Script::Bundle b;
   b.resourcesFolder = resourcesFolder;
   MacStandIn::GetScript().bundles["com.Dravolt.rtas.DravoltOrvandel"] = b;
-  NSAutoreleasePool pool;
-  IGraphicsMac loader(nullptr, 800, 600, 0);
-  loader.mBundleIdentifier.Set("com.Dravolt.rtas.DravoltOrvandel");
-  bool all = true;
-  for (const EditorLayout::ImageInfo& img : EditorLayout::kImages)
-    all = loader.LoadBitmap(img.id, img.name, img.frames).mImage != nullptr && all;
-  return all;
 }
 } // namespace HostWindowDriver

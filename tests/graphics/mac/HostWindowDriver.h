@@ -12,6 +12,6 @@ void DisposeWindow(void* window);
 void* Port(void* window, int left, int top);
 // A press at a point of the window's content area (below the title bar).
 void PressInContent(void* window, double x, double y);
-// Loads the effect's images from the bundle's resources into the cache.
-bool PreloadEditorImages(const char* resourcesFolder);
+// Scripts the plug-in's bundle, whose resources folder holds the images.
+void ScriptPluginBundle(const char* resourcesFolder);
 } // namespace HostWindowDriver

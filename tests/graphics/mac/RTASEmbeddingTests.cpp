@@ -4,6 +4,8 @@
 #include <memory>
 #include "adapters/rtas/IPlugProcessRTAS.h"
 #include "adapters/rtas/mac/IPlugCustomUI.h"
+#include "effect/EditorLayout.h"
+#include "graphics/BitmapCache.h"
 #include "graphics/IGraphics.h"
 #include "platform/mac/MacStandIn.h"
 #include "tests/graphics/mac/HostWindowDriver.h"
@@ -15,16 +17,14 @@ constexpr OSType kPlugID = ('D' << 24) | ('v' << 16) | ('O' << 8) | 'r';
 class RTASMacEmbedding : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    MacStandIn::Reset();
-    ASSERT_TRUE(HostWindowDriver::PreloadEditorImages(ORV_IMG_DIR));
-  }
-
   void SetUp() override
   {
     MacStandIn::Reset();
+    // The effect's editor finds its images in the bundle by its identifier.
+    HostWindowDriver::ScriptPluginBundle(ORV_IMG_DIR);
     process = std::make_unique<IPlugProcessRTAS>(kPlugID);
+    for (const EditorLayout::ImageInfo& img : EditorLayout::kImages)
+      ASSERT_NE(BitmapCache::Find(img.id), nullptr) << img.name;
     editor = process->GetGraphics();
     ASSERT_NE(editor, nullptr);
     window = HostWindowDriver::NewWindow();

@@ -21,8 +21,9 @@ namespace
 {
 constexpr AAX_CTypeID kChunkID = 0x44764F72;  // 'DvOr'
 // A host's record holds the data its size field names; larger size fields
-// are folded below this so the record can hold them.
-constexpr int32_t kMaxRecordData = 1 << 20;
+// are folded below this so the record can hold them (far above the 160-byte
+// state, small enough to keep every input quick).
+constexpr int32_t kMaxRecordData = 1 << 14;
 
 struct Host
 {

@@ -465,5 +465,4 @@ void DravoltOrvandel::UpdateMeters(double gain, int n)
     mHeldGR = 0.0;
   }
   ++mPeakHoldCount;
-  GetEditor()->SetAllControlsDirty();
 }

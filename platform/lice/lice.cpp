@@ -104,6 +104,18 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
       for (int x = 0; x < w; ++x) dp[x] = sp[x];
       continue;
     }
+    if (mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA))
+    {
+      // Most image pixels are clear or opaque: those need no arithmetic.
+      for (int x = 0; x < w; ++x)
+      {
+        const LICE_pixel s = sp[x];
+        const int a = LICE_GETA(s);
+        if (a == 0) continue;
+        dp[x] = (a == 255 && w256 >= 256) ? s : Blend(dp[x], s, w256, mode);
+      }
+      continue;
+    }
     for (int x = 0; x < w; ++x) dp[x] = Blend(dp[x], sp[x], w256, mode);
   }
 }

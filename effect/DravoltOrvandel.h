@@ -4,6 +4,8 @@
 // sidechain filters and smoothers, the parameter-change handler and the
 // processing chain of one block. It derives from its deliverable's adapter
 // (effect/EffectAdapter.h); the tools and tests use the headless one.
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "dsp/AutoGainDetector.h"
@@ -144,18 +146,49 @@ private:
     double* outL = nullptr;       // null: not written
     double* outR = nullptr;
   };
+  // One waveform trace's signed peak of (L + R) / 2, carried across blocks
+  // in locals of the pass that feeds it: one point each time the count of
+  // frames reaches the zoom. Non-finite values count as 0.
+  struct TraceRun
+  {
+    IControl* control;
+    int zoom;  // whole frames: the count is whole
+    double peak;
+    double absPeak;
+    int count;
+
+    void Add(double v)
+    {
+      const double a = std::fabs(v);
+      if (a > absPeak && a <= DBL_MAX)
+      {
+        peak = v;
+        absPeak = a;
+      }
+      if (count >= zoom)
+      {
+        Emit(control, peak);
+        count = 0;
+        peak = absPeak = 0.0;
+      }
+      ++count;
+    }
+    static void Emit(IControl* control, double peak);
+  };
   void StepParameters(int nFrames);
   ChainChannels BindChannels(double** inputs, double** outputs) const;
-  void InputStage(const ChainChannels& io, int nFrames);
-  void SidechainStage(const ChainChannels& io, int nFrames);
+  double InputGain(const ChainChannels& io, int nFrames);
+  void BypassStage(const ChainChannels& io, int nFrames, double gain);
+  void InputStage(const ChainChannels& io, int nFrames, double gain, bool external);
+  void SidechainStage(const ChainChannels& io, int nFrames, bool external);
   void ModelStage(int nFrames);
   void OutputStage(const ChainChannels& io, int nFrames);
   void EditorFeeds(int nFrames);
+  TraceRun BeginTrace(int controlIdx, double peak, int count) const;
   void StepSmoothers();
   void ApplySmoothed(int paramIdx, double s);
   void DesignSidechainFilters(double hpNormalized, double lpNormalized);
   void SetDrive(double normalized);
-  void FeedTrace(const double* frames, int nFrames, double* peak, int* count, int controlIdx);
   void UpdateMeters(double gain, int nFrames);
   // Buffers of the chain and the models for blocks of up to maxFrames.
   void PrepareBuffers(int maxFrames);

@@ -38,32 +38,17 @@ double CutoffFraction(double s, int rate)
   return std::min(hz / rate, kMaxCutoff);
 }
 
-void Interleave(const double* l, const double* r, double* frames, int n)
+// Sample check of the sidechain before its filters: beyond the limit is
+// clipped to it, non-finite is 0.
+inline double SanitisedSample(double x)
 {
-  for (int i = 0; i < n; ++i)
-  {
-    frames[2 * i] = l[i];
-    frames[2 * i + 1] = r[i];
-  }
+  if (std::fabs(x) <= kMaxSidechainSample) return x;
+  return std::isfinite(x) ? std::copysign(kMaxSidechainSample, x) : 0.0;
 }
 
-void Deinterleave(const double* frames, double* l, double* r, int n, double gain)
+void MonoOf(const double* l, const double* r, double* mono, int n)
 {
-  if (l)
-    for (int i = 0; i < n; ++i) l[i] = frames[2 * i] * gain;
-  if (r)
-    for (int i = 0; i < n; ++i) r[i] = frames[2 * i + 1] * gain;
-}
-
-void Scale(double* x, int count, double gain)
-{
-  if (gain == 1.0) return;
-  for (int i = 0; i < count; ++i) x[i] *= gain;
-}
-
-void MonoOf(const double* frames, double* mono, int n)
-{
-  for (int i = 0; i < n; ++i) mono[i] = (frames[2 * i] + frames[2 * i + 1]) * 0.5;
+  for (int i = 0; i < n; ++i) mono[i] = (l[i] + r[i]) * 0.5;
 }
 }  // namespace
 
@@ -235,16 +220,17 @@ void DravoltOrvandel::ProcessBlock(double** inputs, double** outputs, int nFrame
 
   StepParameters(n);
   const ChainChannels io = BindChannels(inputs, outputs);
-  InputStage(io, n);
+  const double inputGain = InputGain(io, n);
   if (GetParam(kBypass)->Value() >= 0.5)
   {
-    // Bypass skips everything after the input stage.
-    Deinterleave(mWork.data(), io.outL, io.outR, n, 1.0);
+    // Bypass skips everything after the input gain.
+    BypassStage(io, n, inputGain);
     mLastGain = 1.0;
     return;
   }
-  FeedTrace(mWork.data(), n, &mInScopePeak, &mInScopeCount, mIdx.mInScopeIdx);  // before the model works in place
-  SidechainStage(io, n);
+  const bool external = ParamIndexValue(kSidechain) == 1;
+  InputStage(io, n, inputGain, external);
+  SidechainStage(io, n, external);
   ModelStage(n);
   OutputStage(io, n);
   EditorFeeds(n);
@@ -278,40 +264,99 @@ DravoltOrvandel::ChainChannels DravoltOrvandel::BindChannels(double** inputs, do
   return io;
 }
 
-// The main input into the working buffer; Auto Input writes the Input
-// value (no handler call, no host notification); the Input smoother moves
-// the control only; then the Input gain.
-void DravoltOrvandel::InputStage(const ChainChannels& io, int n)
+// Auto Input writes the Input value from the main input's mono sum (no
+// handler call, no host notification); the Input smoother moves the control
+// only. Returns the Input gain.
+double DravoltOrvandel::InputGain(const ChainChannels& io, int n)
 {
-  double* work = mWork.data();
-  Interleave(io.inL, io.inR, work, n);
-
   IParam* inputParam = GetParam(kInput);
   if (GetParam(kAutoInput)->Value() >= 0.5)
   {
-    MonoOf(work, mMono.data(), n);
+    MonoOf(io.inL, io.inR, mMono.data(), n);
     mAutoInputDetector.Process(n, mMono.data());
     inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
   if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
-
-  Scale(work, 2 * n, std::exp(ValueWithinRange(inputParam) * kDbToLn));
+  return std::exp(ValueWithinRange(inputParam) * kDbToLn);
 }
 
-// The detector's signal: the external sidechain (a mono one feeds both
-// sides), or the main input before any gain; then high-pass and low-pass
-// (non-finite samples never reach their state).
-void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n)
+// The main input with its gain straight into the host's buffers.
+void DravoltOrvandel::BypassStage(const ChainChannels& io, int n, double gain)
+{
+  const double* inL = io.inL;
+  const double* inR = io.inR;
+  double* outL = io.outL;
+  double* outR = io.outR;
+  if (outL && outR)
+  {
+    // Both inputs read before either output is written: hosts pass
+    // in-place buffers, and a mono input feeds both sides.
+    for (int i = 0; i < n; ++i)
+    {
+      const double l = inL[i], r = inR[i];
+      outL[i] = l * gain;
+      outR[i] = r * gain;
+    }
+  }
+  else if (outL)
+    for (int i = 0; i < n; ++i) outL[i] = inL[i] * gain;
+  else if (outR)
+    for (int i = 0; i < n; ++i) outR[i] = inR[i] * gain;
+}
+
+// One pass over the main input: the working buffer with the Input gain,
+// the input trace (before the model works in place) and, for the internal
+// sidechain, the detector's signal: the input before any gain, checked.
+void DravoltOrvandel::InputStage(const ChainChannels& io, int n, double gain, bool external)
+{
+  double* work = mWork.data();
+  double* sidechain = mSidechain.data();
+  const double* inL = io.inL;
+  const double* inR = io.inR;
+  TraceRun trace = BeginTrace(mIdx.mInScopeIdx, mInScopePeak, mInScopeCount);
+  if (external)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const double l = inL[i] * gain, r = inR[i] * gain;
+      work[2 * i] = l;
+      work[2 * i + 1] = r;
+      trace.Add((l + r) * 0.5);
+    }
+  }
+  else
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const double x = inL[i], y = inR[i];
+      const double l = x * gain, r = y * gain;
+      work[2 * i] = l;
+      work[2 * i + 1] = r;
+      sidechain[2 * i] = SanitisedSample(x);
+      sidechain[2 * i + 1] = SanitisedSample(y);
+      trace.Add((l + r) * 0.5);
+    }
+  }
+  mInScopePeak = trace.peak;
+  mInScopeCount = trace.count;
+}
+
+// The external sidechain (a mono one feeds both sides), checked; then
+// high-pass and low-pass (non-finite samples never reach their state).
+void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n, bool external)
 {
   double* sidechain = mSidechain.data();
-  const bool external = ParamIndexValue(kSidechain) == 1;
   if (external)
-    Interleave(io.scL, io.scR ? io.scR : io.scL, sidechain, n);
-  else
-    Interleave(io.inL, io.inR, sidechain, n);
+  {
+    const double* scL = io.scL;
+    const double* scR = io.scR ? io.scR : io.scL;
+    for (int i = 0; i < n; ++i)
+    {
+      sidechain[2 * i] = SanitisedSample(scL[i]);
+      sidechain[2 * i + 1] = SanitisedSample(scR[i]);
+    }
+  }
   for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
-
-  SanitiseSamples(sidechain, 2 * n, kMaxSidechainSample);
   mSidechainFilters.process(n, sidechain);
 }
 
@@ -323,59 +368,74 @@ void DravoltOrvandel::ModelStage(int n)
   mLastGain = model->GetGainReduction();
 }
 
-// Auto Output writes the Output value; the Output smoother moves the
-// control only; the Output gain goes into the host's buffers.
+// The output trace (the model's output before the Output gain); Auto Output
+// writes the Output value from the same mono sum; the Output smoother moves
+// the control only; the Output gain goes into the host's buffers.
 void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
 {
-  double* work = mWork.data();
+  const double* work = mWork.data();
   IParam* outputParam = GetParam(kOutput);
-  if (GetParam(kAutoOutput)->Value() >= 0.5)
+  TraceRun trace = BeginTrace(mIdx.mOutScopeIdx, mOutScopePeak, mOutScopeCount);
+  const bool autoOutput = GetParam(kAutoOutput)->Value() >= 0.5;
+  bool traced = false;
+  if (autoOutput)
   {
-    MonoOf(work, mMono.data(), n);
-    mAutoOutputDetector.Process(n, mMono.data());
+    double* mono = mMono.data();
+    for (int i = 0; i < n; ++i)
+    {
+      const double v = (work[2 * i] + work[2 * i + 1]) * 0.5;
+      mono[i] = v;
+      trace.Add(v);
+    }
+    traced = true;
+    mAutoOutputDetector.Process(n, mono);
     outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
   if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 
-  Deinterleave(work, io.outL, io.outR, n, std::exp(ValueWithinRange(outputParam) * kDbToLn));
+  const double gain = std::exp(ValueWithinRange(outputParam) * kDbToLn);
+  double* outL = io.outL;
+  double* outR = io.outR;
+  if (!traced && outL && outR)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const double l = work[2 * i], r = work[2 * i + 1];
+      trace.Add((l + r) * 0.5);
+      outL[i] = l * gain;
+      outR[i] = r * gain;
+    }
+    traced = true;
+  }
+  else
+  {
+    if (outL)
+      for (int i = 0; i < n; ++i) outL[i] = work[2 * i] * gain;
+    if (outR)
+      for (int i = 0; i < n; ++i) outR[i] = work[2 * i + 1] * gain;
+  }
+  if (!traced)
+    for (int i = 0; i < n; ++i) trace.Add((work[2 * i] + work[2 * i + 1]) * 0.5);
+  mOutScopePeak = trace.peak;
+  mOutScopeCount = trace.count;
 }
 
-// Output trace (the working buffer still holds the model's output before
-// the Output gain) and the meters.
+// The gain-reduction meter and its peak hold.
 void DravoltOrvandel::EditorFeeds(int n)
 {
-  FeedTrace(mWork.data(), n, &mOutScopePeak, &mOutScopeCount, mIdx.mOutScopeIdx);
   if (GetEditor()) UpdateMeters(mLastGain, n);
 }
 
-// Signed peak of (L + R) / 2 per point; one point each time the count of
-// frames reaches the zoom. Non-finite values count as 0.
-void DravoltOrvandel::FeedTrace(const double* frames, int n, double* peakState, int* countState, int controlIdx)
+DravoltOrvandel::TraceRun DravoltOrvandel::BeginTrace(int controlIdx, double peak, int count) const
 {
-  IControl* control = ControlAt(controlIdx);
-  double peak = *peakState;
-  double absPeak = std::fabs(peak);
-  int count = *countState;
-  const double zoom = mScopeZoom;
-  for (int i = 0; i < n; ++i)
-  {
-    const double v = (frames[2 * i] + frames[2 * i + 1]) * 0.5;
-    const double a = std::fabs(v);
-    if (a > absPeak && a <= DBL_MAX)
-    {
-      peak = v;
-      absPeak = a;
-    }
-    if ((double) count >= zoom)
-    {
-      if (control) control->SetValueFromPlug(TraceValue(peak));
-      count = 0;
-      peak = absPeak = 0.0;
-    }
-    ++count;
-  }
-  *peakState = peak;
-  *countState = count;
+  // The zoom is at least 1; a count reaches a fractional zoom at its ceiling.
+  const int zoom = (int) std::ceil(Clamp(mScopeZoom, 1.0, 1e9));
+  return TraceRun { ControlAt(controlIdx), zoom, peak, std::fabs(peak), count };
+}
+
+void DravoltOrvandel::TraceRun::Emit(IControl* control, double peak)
+{
+  if (control) control->SetValueFromPlug(TraceValue(peak));
 }
 
 void DravoltOrvandel::UpdateMeters(double gain, int n)
@@ -405,5 +465,4 @@ void DravoltOrvandel::UpdateMeters(double gain, int n)
     mHeldGR = 0.0;
   }
   ++mPeakHoldCount;
-  GetEditor()->SetAllControlsDirty();
 }

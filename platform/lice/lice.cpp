@@ -18,6 +18,12 @@ inline int Weight256(float alpha)
   return (int) (alpha * 256.0f + 0.5f);
 }
 
+// std::floor, with the common case (0 <= v < 2^62) a plain truncation.
+inline double Floor(double v)
+{
+  return (v >= 0.0 && v < 4.6e18) ? (double) (long long) v : std::floor(v);
+}
+
 inline int Mix(int d, int s, int w)
 {
   return (s * w + d * (256 - w) + 128) >> 8;
@@ -52,13 +58,6 @@ inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w, int mode)
       if (w >= 256) return s;
       return LICE_RGBA(Mix(dr, sr, w), Mix(dg, sg, w), Mix(db, sb, w), Mix(da, LICE_GETA(s), w));
   }
-}
-
-inline void PutPixel(LICE_IBitmap* bm, int x, int y, LICE_pixel color, int w, int mode)
-{
-  if (x < 0 || y < 0 || x >= bm->getWidth() || y >= bm->getHeight()) return;
-  LICE_pixel& d = bm->getBits()[(size_t) y * bm->getRowSpan() + x];
-  d = Blend(d, color, w, mode);
 }
 
 } // namespace
@@ -105,6 +104,18 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
       for (int x = 0; x < w; ++x) dp[x] = sp[x];
       continue;
     }
+    if (mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA))
+    {
+      // Most image pixels are clear or opaque: those need no arithmetic.
+      for (int x = 0; x < w; ++x)
+      {
+        const LICE_pixel s = sp[x];
+        const int a = LICE_GETA(s);
+        if (a == 0) continue;
+        dp[x] = (a == 255 && w256 >= 256) ? s : Blend(dp[x], s, w256, mode);
+      }
+      continue;
+    }
     for (int x = 0; x < w; ++x) dp[x] = Blend(dp[x], sp[x], w256, mode);
   }
 }
@@ -115,6 +126,15 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
   if (!dest || !dest->getBits()) return;
   const int w256 = Weight256(alpha);
   if (!w256) return;
+  // The bitmap's fields once per line, not per pixel.
+  LICE_pixel* const bits = dest->getBits();
+  const long long width = dest->getWidth(), height = dest->getHeight();
+  const size_t span = (size_t) dest->getRowSpan();
+  auto put = [&](long long x, long long y, int w) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    LICE_pixel& d = bits[(size_t) y * span + (size_t) x];
+    d = Blend(d, color, w, mode);
+  };
 
   const long long dx = (long long) x2 - x1, dy = (long long) y2 - y1;
   const bool steep = std::llabs(dy) > std::llabs(dx);
@@ -122,7 +142,7 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
   long long a1 = steep ? y1 : x1, a2 = steep ? y2 : x2;
   const long long b1 = steep ? x1 : y1;
   const long long da = steep ? dy : dx, db = steep ? dx : dy;
-  const long long limit = steep ? dest->getHeight() : dest->getWidth();
+  const long long limit = steep ? height : width;
   long long lo = a1 < a2 ? a1 : a2, hi = a1 < a2 ? a2 : a1;
   if (lo < 0) lo = 0;
   if (hi > limit - 1) hi = limit - 1;
@@ -132,26 +152,26 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
     const double b = da ? (double) b1 + (double) (a - a1) * (double) db / (double) da : (double) b1;
     if (!aa)
     {
-      const int bi = (int) std::floor(b + 0.5);
+      const int bi = (int) Floor(b + 0.5);
       if (steep)
-        PutPixel(dest, bi, (int) a, color, w256, mode);
+        put(bi, a, w256);
       else
-        PutPixel(dest, (int) a, bi, color, w256, mode);
+        put(a, bi, w256);
       continue;
     }
-    const double fb = std::floor(b);
+    const double fb = Floor(b);
     const double frac = b - fb;
     const int bi = (int) fb;
     const int wNear = (int) (w256 * (1.0 - frac) + 0.5), wFar = w256 - wNear;
     if (steep)
     {
-      PutPixel(dest, bi, (int) a, color, wNear, mode);
-      if (wFar > 0) PutPixel(dest, bi + 1, (int) a, color, wFar, mode);
+      put(bi, a, wNear);
+      if (wFar > 0) put((long long) bi + 1, a, wFar);
     }
     else
     {
-      PutPixel(dest, (int) a, bi, color, wNear, mode);
-      if (wFar > 0) PutPixel(dest, (int) a, bi + 1, color, wFar, mode);
+      put(a, bi, wNear);
+      if (wFar > 0) put(a, (long long) bi + 1, wFar);
     }
   }
 }

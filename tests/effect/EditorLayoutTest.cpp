@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "graphics/IKnobMultiControlText.h"
 #include "graphics/ISwitchFramesControl.h"
 #include "graphics/headless/IGraphicsHeadless.h"
+#include "platform/lice/lice.h"
 #include "tests/graphics/GoldenImage.h"
 
 namespace
@@ -307,4 +310,85 @@ TEST_F(EditorFixture, PictureWithWaveOff)
   DrawAll();
   const GoldenResult r = CompareWithGolden(g->GetDrawBitmap(), GoldenPath("editor-wave-off.png"), Options(g, 0.002));
   EXPECT_TRUE(r.passed) << r.message;
+}
+
+// The timer redraws only the dirty controls and copies their area to the
+// screen. After timer periods of audio with host and editor changes between
+// them, a trace hidden and shown, bypass and the peak hold's expiry, the
+// screen that the partial redraws built equals a full redraw of the same
+// state, pixel for pixel.
+TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
+{
+  constexpr int kPeriod = 48000 / 25;  // one timer period at 48 kHz
+  const auto loud = TestSignal(48000, 48000, 0.6);
+  const std::vector<std::vector<double>> quiet(2, std::vector<double>(48000, 0.0));
+  const LICE_IBitmap* bm = g->GetDrawBitmap();
+  const int w = bm->getWidth(), h = bm->getHeight(), span = bm->getRowSpan();
+  std::vector<LICE_pixel> screen((size_t) span * h);
+  auto copyToScreen = [&](const IRECT& r) {
+    for (int y = std::max(r.T, 0); y < std::min(r.B, h); ++y)
+      for (int x = std::max(r.L, 0); x < std::min(r.R, w); ++x)
+        screen[(size_t) y * span + x] = bm->getBits()[(size_t) y * span + x];
+  };
+  DrawAll();
+  copyToScreen(IRECT(0, 0, w, h));
+
+  int partialFrames = 0;
+  auto periods = [&](const std::vector<std::vector<double>>& signal, int count) {
+    for (int p = 0; p < count; ++p)
+    {
+      const size_t from = (size_t) (p * kPeriod) % signal[0].size();
+      std::vector<std::vector<double>> chunk;
+      for (const auto& c : signal) chunk.emplace_back(c.begin() + from, c.begin() + from + kPeriod);
+      host.Run(chunk, 2, 480);
+      IRECT drawn;
+      if (!g->PumpFrame(&drawn)) continue;
+      copyToScreen(drawn);
+      if (drawn.W() * drawn.H() < w * h) ++partialFrames;
+    }
+  };
+  auto hostSet = [&](int idx, double plain) {
+    host.Set(idx, plain);
+    WDL_MutexLock lock(host.plug->GetMutex());
+    host.plug->RefreshParamControls();
+  };
+  // Screen pixels that differ from a full redraw (which then is the screen).
+  auto differingFromFullRedraw = [&](std::string* first) {
+    g->SetAllControlsDirty();
+    DrawAll();
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (screen[(size_t) y * span + x] != bm->getBits()[(size_t) y * span + x] && differing++ == 0)
+          *first = std::to_string(x) + ", " + std::to_string(y);
+    copyToScreen(IRECT(0, 0, w, h));
+    return differing;
+  };
+
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+    bool loudSignal;
+    int periods;
+  };
+  const Step steps[] = {
+    { "zoomed in", [&] { for (int i = 0; i < 6; ++i) Click(638, 41); }, true, 12 },
+    { "threshold from the host", [&] { hostSet(kThreshold, -30.0); }, true, 12 },
+    { "ratio from the host", [&] { hostSet(kRatio, 8.0); }, true, 6 },
+    { "OPTO clicked", [&] { Click(170, 420); }, true, 8 },
+    { "wave off", [&] { Click(670, 41); }, true, 4 },
+    { "wave on", [&] { Click(670, 41); }, true, 4 },
+    { "bypass", [&] { hostSet(kBypass, 1.0); }, true, 4 },
+    { "bypass off", [&] { hostSet(kBypass, 0.0); }, true, 4 },
+    { "silence: the hold expires", [] {}, false, 75 },
+  };
+  for (const Step& s : steps)
+  {
+    s.change();
+    periods(s.loudSignal ? loud : quiet, s.periods);
+    std::string first;
+    EXPECT_EQ(differingFromFullRedraw(&first), 0) << s.what << ": first at " << first;
+  }
+  EXPECT_GT(partialFrames, 100);
 }

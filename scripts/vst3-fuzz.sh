@@ -26,6 +26,9 @@ head -c 168 /dev/zero > "$corpus/zeros"
 
 orv_log "fuzzing the VST 3 state: $runs inputs"
 start=$(date +%s)
-"$dir/tests/hosts/vst3/vst3_state_fuzzer" -runs="$runs" -seed=1 -max_len=400 -timeout=10 \
+# Leaks are checked once, when the run ends: checking after every input whose
+# allocations and frees differ (the editor's value texts grow now and then)
+# would cost a full heap scan each time.
+"$dir/tests/hosts/vst3/vst3_state_fuzzer" -runs="$runs" -seed=1 -max_len=400 -timeout=10 -detect_leaks=0 \
   -print_final_stats=1 -artifact_prefix="$dir/" "$corpus"
 orv_log "fuzzing done: $runs inputs in $(( $(date +%s) - start )) s"

@@ -3,11 +3,19 @@
 #include "adapters/rtas/IPlugProcess.h"
 #include "adapters/rtas/IPlugRTAS.h"
 #include "graphics/IGraphics.h"
+#include "graphics/win/IGraphicsWin.h"
+#include "platform/rtas/DAEHost.h"
 
 namespace
 {
 constexpr const char* kClassName = "IPlugLocal";
+
+// The host's automation shortcut: Control and Command held (Option may be too).
+bool AutomationKeysHeld()
+{
+  return DAEHost::IsKeyDown(kHostKeyControl) && DAEHost::IsKeyDown(kHostKeyCommand);
 }
+}  // namespace
 
 IPlugCustomUI::IPlugCustomUI(ProcessInterface* process) : mProcess(process)
 {
@@ -17,6 +25,7 @@ IPlugCustomUI::IPlugCustomUI(ProcessInterface* process) : mProcess(process)
     mPlug = p->GetPlug();
     mGraphics = p->GetGraphics();
   }
+  if (auto* win = dynamic_cast<IGraphicsWin*>(mGraphics)) win->SetAutomationShortcut(&AutomationKeysHeld);
   RegisterWindowClass();
 }
 

@@ -44,6 +44,21 @@ void ForwardKeyToRoot(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
   sForwardingKey = false;
 }
 
+// Set while a message goes on to the root window, which may send it back.
+thread_local bool sForwardingToRoot = false;
+
+// Sends a message to the editor window's root; false (nothing sent) when the
+// window is its own root or the message came back from the root.
+bool SendToRoot(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+  HWND root = GetAncestor(hWnd, GA_ROOT);
+  if (!root || root == hWnd || sForwardingToRoot) return false;
+  sForwardingToRoot = true;
+  *result = SendMessageA(root, msg, wParam, lParam);
+  sForwardingToRoot = false;
+  return true;
+}
+
 bool IsChildStyle(HWND w)
 {
   return (GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD) && !(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_MDICHILD);
@@ -376,6 +391,14 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_CAPTURECHANGED:
       if ((HWND) lParam != hWnd) EndPress();
       return 0;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    {
+      // Owner-drawn items belong to the host's window in the RTAS modules.
+      LRESULT result = 0;
+      if (mShortcutKeysHeld && SendToRoot(hWnd, msg, wParam, lParam, &result)) return result;
+      break;
+    }
     default:
       break;
   }
@@ -461,7 +484,7 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-      OnButtonDown(hWnd, x, y, wParam);
+      OnButtonDown(hWnd, msg, x, y, wParam);
       return 0;
 
     case WM_LBUTTONUP:
@@ -518,7 +541,7 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
   }
 }
 
-void IGraphicsWin::OnButtonDown(HWND hWnd, int x, int y, WPARAM wParam)
+void IGraphicsWin::OnButtonDown(HWND hWnd, UINT msg, int x, int y, WPARAM wParam)
 {
   HideTooltip();
   if (mTextEntryWnd)
@@ -528,11 +551,31 @@ void IGraphicsWin::OnButtonDown(HWND hWnd, int x, int y, WPARAM wParam)
   }
   SetFocus(hWnd);
   SetCapture(hWnd);
+  const bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  if (press && mShortcutKeysHeld && mShortcutKeysHeld())
+  {
+    // Not a press of the editor: the capture stays until the release, which
+    // the editor swallows.
+    HandToAutomationShortcut(hWnd, msg, x, y, wParam);
+    return;
+  }
   mPressActive = true;
   mPressX = x;
   mPressY = y;
   IMouseState ms = MouseStateFromWParam(wParam);
   OnMouseDown(x, y, &ms);
+}
+
+void IGraphicsWin::HandToAutomationShortcut(HWND hWnd, UINT msg, int x, int y, WPARAM wParam)
+{
+  HWND root = GetAncestor(hWnd, GA_ROOT);
+  RECT r {};
+  GetWindowRect(hWnd, &r);
+  POINT p { r.left, r.top };
+  if (root) ScreenToClient(root, &p);
+  if (FindParamUnderPoint(x, y) < 0) return;
+  LRESULT ignored = 0;
+  SendToRoot(hWnd, msg, wParam, MAKELPARAM((WORD) (x + p.x), (WORD) (y + p.y)), &ignored);
 }
 
 void IGraphicsWin::OnButtonUp(int x, int y, WPARAM wParam)

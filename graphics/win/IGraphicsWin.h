@@ -112,6 +112,15 @@ public:
   // Replaces the dialogs, message boxes and browser start (null: the system's).
   void SetShell(WinShell* shell);
 
+  // ---- Automation shortcut (RTAS modules)
+  // Whether the host reports the shortcut's keys held.
+  using ShortcutKeysQuery = bool (*)();
+  // With a query set, WM_DRAWITEM and WM_MEASUREITEM go on to the root window,
+  // and a press while the query answers true is handed to the root window
+  // for the parameter under it instead of to the controls. Null (the
+  // default) leaves both to the editor as in every other module.
+  void SetAutomationShortcut(ShortcutKeysQuery keysHeld) { mShortcutKeysHeld = keysHeld; }
+
   HINSTANCE mModule = nullptr;
   HWND mEditorWnd = nullptr;
   HWND mTextEntryWnd = nullptr;
@@ -130,7 +139,10 @@ private:
   LRESULT HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleTextEntryMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnTimerTick();
-  void OnButtonDown(HWND hWnd, int x, int y, WPARAM wParam);
+  void OnButtonDown(HWND hWnd, UINT msg, int x, int y, WPARAM wParam);
+  // The press at (x, y) to the root window, at the same place there, when a
+  // parameter control lies under it; the controls see neither it nor its release.
+  void HandToAutomationShortcut(HWND hWnd, UINT msg, int x, int y, WPARAM wParam);
   void OnButtonUp(int x, int y, WPARAM wParam);
   void OnMove(HWND hWnd, int x, int y, WPARAM wParam);
   // Leaves the window: entry, press, tooltip, timer and object pointer.
@@ -146,6 +158,7 @@ private:
   static void UnregisterWndClass(HINSTANCE module);
 
   WinShell* mShell = nullptr;
+  ShortcutKeysQuery mShortcutKeysHeld = nullptr;
   HFONT mTextEntryFont = nullptr;
   HDC mPaintDC = nullptr;      // the device context of the paint in progress
   bool mPressActive = false;   // a press reached the editor and its release has not

@@ -176,6 +176,22 @@ LRESULT CALLBACK HostWindow::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (self->mSendKeysBackTo) SendMessageA(self->mSendKeysBackTo, msg, wParam, lParam);
     return 0;
   }
+  if (self && (msg == WM_MEASUREITEM || msg == WM_DRAWITEM))
+  {
+    self->mOthers.push_back(std::string(msg == WM_MEASUREITEM ? "measure " : "draw ") +
+                            std::to_string((unsigned long long) wParam) + " " +
+                            std::to_string((long long) lParam));
+    if (self->mSendOthersBackTo) SendMessageA(self->mSendOthersBackTo, msg, wParam, lParam);
+    return msg == WM_MEASUREITEM ? kMeasureAnswer : kDrawAnswer;
+  }
+  if (self && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
+  {
+    self->mOthers.push_back("press " + std::to_string(msg) + " " + std::to_string((unsigned long long) wParam) +
+                            " " + std::to_string((int) (short) LOWORD(lParam)) + " " +
+                            std::to_string((int) (short) HIWORD(lParam)));
+    if (self->mSendOthersBackTo) SendMessageA(self->mSendOthersBackTo, msg, wParam, lParam);
+    return 0;
+  }
   if (msg == WM_NCDESTROY) SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
@@ -193,6 +209,8 @@ void WinEditorTest::SetUp()
   ASSERT_NE(host.hwnd(), nullptr);
   host.mKeys.clear();
   host.mSendKeysBackTo = nullptr;
+  host.mOthers.clear();
+  host.mSendOthersBackTo = nullptr;
   // The plug-in made them doubles; their types are chosen anew here.
   plug.GetParam(1)->mType = kParamTypeNone;
   plug.GetParam(1)->InitInt("Steps", 1, 1, 4);

@@ -95,6 +95,14 @@ public:
   // A host that hands every key it gets back to this window.
   HWND mSendKeysBackTo = nullptr;
 
+  // Owner-draw messages ("measure 7 LPARAM", "draw 8 LPARAM") and button
+  // presses ("press 513 1 x y") that reached it; it answers WM_MEASUREITEM
+  // with kMeasureAnswer and WM_DRAWITEM with kDrawAnswer.
+  static constexpr LRESULT kMeasureAnswer = 0x4D, kDrawAnswer = 0x44;
+  std::vector<std::string> mOthers;
+  // A host that hands each of those back to this window.
+  HWND mSendOthersBackTo = nullptr;
+
 private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   HWND mWnd = nullptr;

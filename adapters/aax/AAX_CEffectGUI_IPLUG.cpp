@@ -3,6 +3,9 @@
 #include "adapters/aax/IPlugAAX.h"
 #include "graphics/IGraphics.h"
 #include "platform/aax/AAX_IViewContainer.h"
+#ifdef _WIN32
+#include "graphics/win/IGraphicsWin.h"
+#endif
 
 AAX_Result AAX_CEffectGUI_IPLUG::GetEditorSize(AAX_Point* size) const
 {
@@ -18,6 +21,10 @@ void AAX_CEffectGUI_IPLUG::FindGraphics()
 {
   IPlugAAX* plug = dynamic_cast<IPlugAAX*>(GetEffectParameters());
   mGraphics = plug ? dynamic_cast<IGraphics*>(plug->GetGUI()) : nullptr;
+#ifdef _WIN32
+  // In the host's frame the Alt key is read as it is at the click.
+  if (auto* win = dynamic_cast<IGraphicsWin*>(mGraphics)) win->SetAsyncAltKey(true);
+#endif
 }
 
 void AAX_CEffectGUI_IPLUG::AttachToViewContainer()

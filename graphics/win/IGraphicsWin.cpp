@@ -82,10 +82,11 @@ UINT_PTR CALLBACK ChooseColorHookProc(HWND dlg, UINT msg, WPARAM, LPARAM lParam)
 }
 }  // namespace
 
-IMouseState MouseStateFromWParam(WPARAM wParam)
+IMouseState MouseStateFromWParam(WPARAM wParam, bool asyncAlt)
 {
+  const SHORT alt = asyncAlt ? GetAsyncKeyState(VK_MENU) : GetKeyState(VK_MENU);
   return IMouseState((wParam & MK_LBUTTON) != 0, (wParam & MK_RBUTTON) != 0, (wParam & MK_SHIFT) != 0,
-                     (wParam & MK_CONTROL) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0);
+                     (wParam & MK_CONTROL) != 0, (alt & 0x8000) != 0);
 }
 
 // ---------------------------------------------------------------- construction
@@ -501,7 +502,7 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         mTextEntryState = kTextEntryCommit;
         return 0;
       }
-      IMouseState ms = MouseStateFromWParam(wParam);
+      IMouseState ms = MouseStateFromWParam(wParam, mAsyncAlt);
       if (OnMouseDblClick(x, y, &ms))
       {
         mPressActive = true;
@@ -521,7 +522,7 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
       }
       RECT r {};
       GetWindowRect(hWnd, &r);
-      IMouseState ms = MouseStateFromWParam(GET_KEYSTATE_WPARAM(wParam));
+      IMouseState ms = MouseStateFromWParam(GET_KEYSTATE_WPARAM(wParam), mAsyncAlt);
       OnMouseWheel(x - r.left, y - r.top, &ms, WheelNotches(wParam));
       return 0;
     }
@@ -562,7 +563,7 @@ void IGraphicsWin::OnButtonDown(HWND hWnd, UINT msg, int x, int y, WPARAM wParam
   mPressActive = true;
   mPressX = x;
   mPressY = y;
-  IMouseState ms = MouseStateFromWParam(wParam);
+  IMouseState ms = MouseStateFromWParam(wParam, mAsyncAlt);
   OnMouseDown(x, y, &ms);
 }
 
@@ -583,7 +584,7 @@ void IGraphicsWin::OnButtonUp(int x, int y, WPARAM wParam)
   // Cleared first: releasing the capture reports a capture change.
   mPressActive = false;
   ReleaseCapture();
-  IMouseState ms = MouseStateFromWParam(wParam);
+  IMouseState ms = MouseStateFromWParam(wParam, mAsyncAlt);
   OnMouseUp(x, y, &ms);
 }
 
@@ -598,7 +599,7 @@ void IGraphicsWin::EndPress()
 
 void IGraphicsWin::OnMove(HWND hWnd, int x, int y, WPARAM wParam)
 {
-  IMouseState ms = MouseStateFromWParam(wParam);
+  IMouseState ms = MouseStateFromWParam(wParam, mAsyncAlt);
   if (wParam & (MK_LBUTTON | MK_RBUTTON))
   {
     if (GetCapture() == hWnd && !mTextEntryWnd)

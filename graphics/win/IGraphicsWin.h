@@ -23,8 +23,8 @@ enum TextEntryState
 };
 
 // Buttons and modifiers of a mouse message's key-state word; alt from the
-// thread's key state.
-IMouseState MouseStateFromWParam(WPARAM wParam);
+// thread's key state, or with asyncAlt from the key's physical state now.
+IMouseState MouseStateFromWParam(WPARAM wParam, bool asyncAlt = false);
 
 class IGraphicsWin : public IGraphics
 {
@@ -121,6 +121,9 @@ public:
   // default) leaves both to the editor as in every other module.
   void SetAutomationShortcut(ShortcutKeysQuery keysHeld) { mShortcutKeysHeld = keysHeld; }
 
+  // ---- Alt key (AAX modules read it asynchronously)
+  void SetAsyncAltKey(bool async) { mAsyncAlt = async; }
+
   HINSTANCE mModule = nullptr;
   HWND mEditorWnd = nullptr;
   HWND mTextEntryWnd = nullptr;
@@ -159,6 +162,7 @@ private:
 
   WinShell* mShell = nullptr;
   ShortcutKeysQuery mShortcutKeysHeld = nullptr;
+  bool mAsyncAlt = false;
   HFONT mTextEntryFont = nullptr;
   HDC mPaintDC = nullptr;      // the device context of the paint in progress
   bool mPressActive = false;   // a press reached the editor and its release has not

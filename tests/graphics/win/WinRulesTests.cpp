@@ -53,6 +53,8 @@ TEST(WinRules, MouseStateFromKeyWordAndAltKey)
   keys[VK_MENU] = 0x80;
   ASSERT_TRUE(SetKeyboardState(keys));
   EXPECT_TRUE(MouseStateFromWParam(0).alt);
+  // The AAX form reads the physical key, which no thread state can press.
+  EXPECT_FALSE(MouseStateFromWParam(0, true).alt);
   keys[VK_MENU] = 0;
   SetKeyboardState(keys);
 }

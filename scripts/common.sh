@@ -156,6 +156,10 @@ orv_wine_start()
   Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   ORV_XVFB_PID=$!
   export DISPLAY=":$d"
+  # Wine makes no window until the server listens; a loaded machine is slow to start it.
+  local waited=0
+  while [ ! -S "/tmp/.X11-unix/X$d" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+  [ -S "/tmp/.X11-unix/X$d" ] || orv_log "warning: Xvfb on $DISPLAY did not come up within 10 s"
   # Boot the prefix, let its server finish, then keep one running for the tests.
   "$ORV_WINE_DIR/wine64" wineboot -i >/dev/null 2>&1 || true
   timeout 60 "$WINESERVER" -w || true

@@ -79,9 +79,16 @@ orv_configure()
   fi
 }
 
-orv_build() { cmake --build "$ORV_BUILD/$1" -j "$ORV_JOBS"; }
+# orv_build NAME [cmake --build args...]; orv_ctest NAME [JOBS [ctest args...]]
+orv_build() { local name=$1; shift; cmake --build "$ORV_BUILD/$name" -j "$ORV_JOBS" "$@"; }
 
-orv_ctest() { orv_log "tests of $1"; ctest --test-dir "$ORV_BUILD/$1" --output-on-failure -j "${2:-$ORV_JOBS}"; }
+orv_ctest()
+{
+  local name=$1 jobs=${2:-$ORV_JOBS}
+  shift; [ $# -gt 0 ] && shift
+  orv_log "tests of $name"
+  ctest --test-dir "$ORV_BUILD/$name" --output-on-failure -j "$jobs" "$@"
+}
 
 # ---- libpng for the mingw targets, built from Debian's source package.
 

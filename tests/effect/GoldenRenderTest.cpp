@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,11 +60,24 @@ Rendered Render()
       for (int i = 0; i < kFrames; i += kSampleStride)
       {
         char line[128];
-        std::snprintf(line, sizeof line, "%d %d %d %.12e %.12e", model, os, i, out[0][(size_t) i], out[1][(size_t) i]);
+        // Exact, as hexadecimal floating text.
+        std::snprintf(line, sizeof line, "%d %d %d %a %a", model, os, i, out[0][(size_t) i], out[1][(size_t) i]);
         r.samples.push_back(line);
       }
     }
   return r;
+}
+
+// A "%a" text back into its double; false when it is not one.
+bool ParseHexDouble(const std::string& text, double* v)
+{
+  const bool negative = !text.empty() && text[0] == '-';
+  size_t start = negative ? 1 : 0;
+  if (text.compare(start, 2, "0x") == 0) start += 2;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result r = std::from_chars(text.data() + start, end, *v, std::chars_format::hex);
+  if (negative) *v = -*v;
+  return r.ec == std::errc() && r.ptr == end;
 }
 
 std::vector<std::string> ReadLines(const char* path)
@@ -140,10 +154,14 @@ TEST(EffectGoldenRender, SamplesOfVcaOptoAndExpanderMatchTheReference)
     a.imbue(std::locale::classic());
     b.imbue(std::locale::classic());
     int ma, oa, fa, mb, ob, fb;
-    double la, ra, lb, rb;
-    a >> ma >> oa >> fa >> la >> ra;
-    b >> mb >> ob >> fb >> lb >> rb;
+    std::string ta[2], tb[2];
+    a >> ma >> oa >> fa >> ta[0] >> ta[1];
+    b >> mb >> ob >> fb >> tb[0] >> tb[1];
     ASSERT_TRUE(ma == mb && oa == ob && fa == fb) << lines[i] << " | " << stored[i];
+    double la, ra, lb, rb;
+    ASSERT_TRUE(ParseHexDouble(ta[0], &la) && ParseHexDouble(ta[1], &ra) && ParseHexDouble(tb[0], &lb) &&
+                ParseHexDouble(tb[1], &rb))
+      << lines[i] << " | " << stored[i];
     const bool matches = std::fabs(la - lb) <= 1e-6 * (1.0 + std::fabs(lb)) && std::fabs(ra - rb) <= 1e-6 * (1.0 + std::fabs(rb));
     EXPECT_TRUE(matches || ++reported > 20) << "model " << ma << " os " << oa << " frame " << fa << ": " << la << " " << ra
                                          << " stored " << lb << " " << rb;

@@ -122,6 +122,54 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 }
 #endif
 
+namespace {
+
+inline int Mix(int d, int s, int w256)
+{
+  return (s * w256 + d * (256 - w256) + 128) >> 8;
+}
+
+// Where and how glyph coverage lands on a bitmap: the clip (the text's
+// rectangle unless LICE_DT_NOCLIP) and the text colour with its weight.
+class CoverageTarget
+{
+public:
+  CoverageTarget(LICE_IBitmap* bm, const LICE_RECT* rect, int flags, LICE_pixel col)
+    : mBits(bm->getBits()), mSpan(bm->getRowSpan()), mClipR(bm->getWidth()), mClipB(bm->getHeight()),
+      mR(LICE_GETR(col)), mG(LICE_GETG(col)), mB(LICE_GETB(col)),
+      mA((flags & LICE_DT_USEFGALPHA) ? LICE_GETA(col) : 255)
+  {
+    if (!(flags & LICE_DT_NOCLIP))
+    {
+      if (rect->left > mClipL) mClipL = rect->left;
+      if (rect->top > mClipT) mClipT = rect->top;
+      if (rect->right < mClipR) mClipR = rect->right;
+      if (rect->bottom < mClipB) mClipB = rect->bottom;
+    }
+  }
+
+  bool RowInside(int py) const { return py >= mClipT && py < mClipB; }
+
+  // Blends the text colour into pixel (px, py) at coverage 0..255.
+  void Blend(int px, int py, int coverage) const
+  {
+    if (px < mClipL || px >= mClipR || !coverage) return;
+    // Weight 0..256 from coverage and colour alpha.
+    const int w = (coverage * mA * 256 + 255 * 255 / 2) / (255 * 255);
+    LICE_pixel& d = mBits[(size_t) py * mSpan + px];
+    d = LICE_RGBA(Mix(LICE_GETR(d), mR, w), Mix(LICE_GETG(d), mG, w), Mix(LICE_GETB(d), mB, w),
+                  Mix(LICE_GETA(d), 255, w));
+  }
+
+private:
+  LICE_pixel* mBits;
+  int mSpan;
+  int mClipL = 0, mClipT = 0, mClipR, mClipB;
+  int mR, mG, mB, mA;
+};
+
+} // namespace
+
 #ifndef _WIN32
 
 namespace {
@@ -178,11 +226,6 @@ bool ResolveFace(const char* face, bool bold, bool italic, std::string* path, in
   }
   FcPatternDestroy(match);
   return ok;
-}
-
-inline int Mix(int d, int s, int w256)
-{
-  return (s * w256 + d * (256 - w256) + 128) >> 8;
 }
 
 } // namespace
@@ -261,20 +304,7 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_R
     x = rect->right - width;
   const int baseline = rect->top + m.mAscent;
 
-  int clipL = 0, clipT = 0, clipR = bm->getWidth(), clipB = bm->getHeight();
-  if (!(flags & LICE_DT_NOCLIP))
-  {
-    if (rect->left > clipL) clipL = rect->left;
-    if (rect->top > clipT) clipT = rect->top;
-    if (rect->right < clipR) clipR = rect->right;
-    if (rect->bottom < clipB) clipB = rect->bottom;
-  }
-
-  const LICE_pixel col = GetTextColor();
-  const int cr = LICE_GETR(col), cg = LICE_GETG(col), cb = LICE_GETB(col);
-  const int ca = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(col) : 255;
-  LICE_pixel* bits = bm->getBits();
-  const int span = bm->getRowSpan();
+  const CoverageTarget target(bm, rect, flags, GetTextColor());
 
   for (uint32_t cp : cps)
   {
@@ -283,19 +313,8 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_R
     for (int yy = 0; yy < g.h; ++yy)
     {
       const int py = gy + yy;
-      if (py < clipT || py >= clipB) continue;
-      for (int xx = 0; xx < g.w; ++xx)
-      {
-        const int px = gx + xx;
-        if (px < clipL || px >= clipR) continue;
-        const int cov = g.coverage[(size_t) yy * g.w + xx];
-        if (!cov) continue;
-        // Weight 0..256 from coverage and colour alpha.
-        const int w = (cov * ca * 256 + 255 * 255 / 2) / (255 * 255);
-        LICE_pixel& d = bits[(size_t) py * span + px];
-        d = LICE_RGBA(Mix(LICE_GETR(d), cr, w), Mix(LICE_GETG(d), cg, w), Mix(LICE_GETB(d), cb, w),
-                      Mix(LICE_GETA(d), 255, w));
-      }
+      if (!target.RowInside(py)) continue;
+      for (int xx = 0; xx < g.w; ++xx) target.Blend(gx + xx, py, g.coverage[(size_t) yy * g.w + xx]);
     }
     x += g.advance;
   }
@@ -323,11 +342,6 @@ std::wstring Widen(const char* str, size_t n)
     for (size_t i = 0; i < n; ++i) out.push_back((wchar_t) (unsigned char) str[i]);
   }
   return out;
-}
-
-inline int Mix(int d, int s, int w256)
-{
-  return (s * w256 + d * (256 - w256) + 128) >> 8;
 }
 
 // A memory device context with a font selected, released on scope exit.
@@ -453,36 +467,17 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int len, LICE_R
   TextOutW(dc.dc(), pad, 0, text.c_str(), (int) text.size());
   GdiFlush();
 
-  int clipL = 0, clipT = 0, clipR = bm->getWidth(), clipB = bm->getHeight();
-  if (!(flags & LICE_DT_NOCLIP))
-  {
-    if (rect->left > clipL) clipL = rect->left;
-    if (rect->top > clipT) clipT = rect->top;
-    if (rect->right < clipR) clipR = rect->right;
-    if (rect->bottom < clipB) clipB = rect->bottom;
-  }
-  const LICE_pixel col = GetTextColor();
-  const int cr = LICE_GETR(col), cg = LICE_GETG(col), cb = LICE_GETB(col);
-  const int ca = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(col) : 255;
-  LICE_pixel* bits = bm->getBits();
-  const int span = bm->getRowSpan();
+  const CoverageTarget target(bm, rect, flags, GetTextColor());
   const int ox = x - pad, oy = rect->top;
   for (int yy = 0; yy < sh; ++yy)
   {
     const int py = oy + yy;
-    if (py < clipT || py >= clipB) continue;
+    if (!target.RowInside(py)) continue;
     for (int xx = 0; xx < sw; ++xx)
     {
-      const int px = ox + xx;
-      if (px < clipL || px >= clipR) continue;
       const uint32_t s = cov[(size_t) yy * sw + xx];
       // ClearType gives per-channel coverage; their mean stands for the pixel.
-      const int c = ((int) ((s >> 16) & 0xff) + (int) ((s >> 8) & 0xff) + (int) (s & 0xff) + 1) / 3;
-      if (!c) continue;
-      const int w = (c * ca * 256 + 255 * 255 / 2) / (255 * 255);
-      LICE_pixel& d = bits[(size_t) py * span + px];
-      d = LICE_RGBA(Mix(LICE_GETR(d), cr, w), Mix(LICE_GETG(d), cg, w), Mix(LICE_GETB(d), cb, w),
-                    Mix(LICE_GETA(d), 255, w));
+      target.Blend(ox + xx, py, ((int) ((s >> 16) & 0xff) + (int) ((s >> 8) & 0xff) + (int) (s & 0xff) + 1) / 3);
     }
   }
   return m.mHeight;

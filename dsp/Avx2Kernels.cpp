@@ -71,7 +71,6 @@ inline FmaLane Pow2FromRounded(FmaLane rounded)
 {
   return FmaLane(_mm_castsi128_pd(_mm_slli_epi64(_mm_add_epi64(_mm_castpd_si128(rounded.v), _mm_set1_epi64x(1023)), 52)));
 }
-inline FmaLane WithSignOf(FmaLane x, FmaLane s) { return FmaLane(_mm_or_pd(x.v, _mm_and_pd(s.v, _mm_set1_pd(-0.0)))); }
 inline FmaLane MulAdd(FmaLane a, FmaLane b, FmaLane c) { return FmaLane(_mm_fmadd_sd(a.v, b.v, c.v)); }
 inline FmaLane Sqrt(FmaLane a) { return FmaLane(_mm_sqrt_sd(a.v, a.v)); }
 inline FmaLane Abs(FmaLane a) { return FmaLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }

@@ -4,7 +4,6 @@
 // sidechain filters and smoothers, the parameter-change handler and the
 // processing chain of one block. It derives from its deliverable's adapter
 // (effect/EffectAdapter.h); the tools and tests use the headless one.
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -157,22 +156,11 @@ private:
     double absPeak;
     int count;
 
-    void Add(double v)
-    {
-      const double a = std::fabs(v);
-      if (a > absPeak && a <= DBL_MAX)
-      {
-        peak = v;
-        absPeak = a;
-      }
-      if (count >= zoom)
-      {
-        Emit(control, peak);
-        count = 0;
-        peak = absPeak = 0.0;
-      }
-      ++count;
-    }
+    // Feeds the values of frames 0 .. n - 1 in runs that end where a point
+    // goes out: pass(first, count) works on those frames and returns their
+    // peak (ChainLoops.h).
+    template <class Pass>
+    void AddRuns(int n, Pass pass);
     static void Emit(IControl* control, double peak);
   };
   void StepParameters(int nFrames);

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cfloat>
 #include <cmath>
 
 #include "dsp/Kernels.h"
+#include "effect/ChainLoops.h"
 #include "dsp/ScopedFlushToZero.h"
 #include ORV_EDITOR_HEADER
 
@@ -38,18 +38,6 @@ double CutoffFraction(double s, int rate)
   return std::min(hz / rate, kMaxCutoff);
 }
 
-// Sample check of the sidechain before its filters: beyond the limit is
-// clipped to it, non-finite is 0.
-inline double SanitisedSample(double x)
-{
-  if (std::fabs(x) <= kMaxSidechainSample) return x;
-  return std::isfinite(x) ? std::copysign(kMaxSidechainSample, x) : 0.0;
-}
-
-void MonoOf(const double* l, const double* r, double* mono, int n)
-{
-  for (int i = 0; i < n; ++i) mono[i] = (l[i] + r[i]) * 0.5;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- mappings
@@ -272,7 +260,8 @@ double DravoltOrvandel::InputGain(const ChainChannels& io, int n)
   IParam* inputParam = GetParam(kInput);
   if (GetParam(kAutoInput)->Value() >= 0.5)
   {
-    MonoOf(io.inL, io.inR, mMono.data(), n);
+    double* mono = mMono.data();
+    for (int i = 0; i < n; ++i) mono[i] = (io.inL[i] + io.inR[i]) * 0.5;
     mAutoInputDetector.Process(n, mMono.data());
     inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
@@ -304,39 +293,49 @@ void DravoltOrvandel::BypassStage(const ChainChannels& io, int n, double gain)
     for (int i = 0; i < n; ++i) outR[i] = inR[i] * gain;
 }
 
+// A run ends at the value that completes a point: its peak joins the
+// carried one (an earlier peak keeps a tie), then the point goes out.
+template <class Pass>
+void DravoltOrvandel::TraceRun::AddRuns(int n, Pass pass)
+{
+  int i = 0;
+  while (i < n)
+  {
+    const int before = zoom > count ? zoom - count : 0;  // values before the one that emits
+    const bool emits = n - i > before;
+    const int take = emits ? before + 1 : n - i;
+    const TracePeak run = pass(i, take);
+    if (run.absPeak > absPeak)
+    {
+      peak = run.peak;
+      absPeak = run.absPeak;
+    }
+    if (emits)
+    {
+      Emit(control, peak);
+      count = 1;
+      peak = absPeak = 0.0;
+    }
+    else
+      count += take;
+    i += take;
+  }
+}
+
 // One pass over the main input: the working buffer with the Input gain,
 // the input trace (before the model works in place) and, for the internal
 // sidechain, the detector's signal: the input before any gain, checked.
 void DravoltOrvandel::InputStage(const ChainChannels& io, int n, double gain, bool external)
 {
   double* work = mWork.data();
-  double* sidechain = mSidechain.data();
+  double* checked = external ? nullptr : mSidechain.data();
   const double* inL = io.inL;
   const double* inR = io.inR;
   TraceRun trace = BeginTrace(mIdx.mInScopeIdx, mInScopePeak, mInScopeCount);
-  if (external)
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      const double l = inL[i] * gain, r = inR[i] * gain;
-      work[2 * i] = l;
-      work[2 * i + 1] = r;
-      trace.Add((l + r) * 0.5);
-    }
-  }
-  else
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      const double x = inL[i], y = inR[i];
-      const double l = x * gain, r = y * gain;
-      work[2 * i] = l;
-      work[2 * i + 1] = r;
-      sidechain[2 * i] = SanitisedSample(x);
-      sidechain[2 * i + 1] = SanitisedSample(y);
-      trace.Add((l + r) * 0.5);
-    }
-  }
+  trace.AddRuns(n, [=](int first, int count) {
+    return InputPass(inL + first, inR + first, count, gain, work + 2 * first, kMaxSidechainSample,
+                     checked ? checked + 2 * first : nullptr);
+  });
   mInScopePeak = trace.peak;
   mInScopeCount = trace.count;
 }
@@ -346,16 +345,7 @@ void DravoltOrvandel::InputStage(const ChainChannels& io, int n, double gain, bo
 void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n, bool external)
 {
   double* sidechain = mSidechain.data();
-  if (external)
-  {
-    const double* scL = io.scL;
-    const double* scR = io.scR ? io.scR : io.scL;
-    for (int i = 0; i < n; ++i)
-    {
-      sidechain[2 * i] = SanitisedSample(scL[i]);
-      sidechain[2 * i + 1] = SanitisedSample(scR[i]);
-    }
-  }
+  if (external) InterleaveChecked(io.scL, io.scR ? io.scR : io.scL, n, kMaxSidechainSample, sidechain);
   for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
   mSidechainFilters.process(n, sidechain);
 }
@@ -377,45 +367,26 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
   IParam* outputParam = GetParam(kOutput);
   TraceRun trace = BeginTrace(mIdx.mOutScopeIdx, mOutScopePeak, mOutScopeCount);
   const bool autoOutput = GetParam(kAutoOutput)->Value() >= 0.5;
-  bool traced = false;
   if (autoOutput)
   {
     double* mono = mMono.data();
-    for (int i = 0; i < n; ++i)
-    {
-      const double v = (work[2 * i] + work[2 * i + 1]) * 0.5;
-      mono[i] = v;
-      trace.Add(v);
-    }
-    traced = true;
+    MonoOfFrames(work, n, mono);
+    trace.AddRuns(n, [=](int first, int count) { return PeakOfMono(mono + first, count); });
     mAutoOutputDetector.Process(n, mono);
     outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
   if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 
+  // The output gain follows Auto Output's value of this block.
   const double gain = std::exp(ValueWithinRange(outputParam) * kDbToLn);
   double* outL = io.outL;
   double* outR = io.outR;
-  if (!traced && outL && outR)
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      const double l = work[2 * i], r = work[2 * i + 1];
-      trace.Add((l + r) * 0.5);
-      outL[i] = l * gain;
-      outR[i] = r * gain;
-    }
-    traced = true;
-  }
+  if (autoOutput)
+    OutputPass(work, n, gain, outL, outR);
   else
-  {
-    if (outL)
-      for (int i = 0; i < n; ++i) outL[i] = work[2 * i] * gain;
-    if (outR)
-      for (int i = 0; i < n; ++i) outR[i] = work[2 * i + 1] * gain;
-  }
-  if (!traced)
-    for (int i = 0; i < n; ++i) trace.Add((work[2 * i] + work[2 * i + 1]) * 0.5);
+    trace.AddRuns(n, [=](int first, int count) {
+      return OutputPass(work + 2 * first, count, gain, outL ? outL + first : nullptr, outR ? outR + first : nullptr);
+    });
   mOutScopePeak = trace.peak;
   mOutScopeCount = trace.count;
 }

@@ -207,6 +207,16 @@ private:
   Dsp::ButterLowPass<1, 2> mSidechainLPFilter;
   SidechainFilterPair mSidechainFilters;  // the two above, run in one pass
 
+  // The gain factor of a dB value, worked out again only when it changes.
+  struct DbGain
+  {
+    double mDb = NAN;
+    double mGain = 1.0;
+    double Of(double db);
+  };
+  DbGain mInputGain, mOutputGain;
+  bool mExternalSidechain = false;  // as last given to the models
+
   // ---- Buffers sized in Reset (no allocation per block)
   int mPreparedFrames = 0;
   std::vector<double> mWork;       // interleaved stereo

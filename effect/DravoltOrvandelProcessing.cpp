@@ -57,6 +57,16 @@ double DravoltOrvandel::MeterValue(double gain)
   return std::isfinite(m) ? m : 0.0;
 }
 
+double DravoltOrvandel::DbGain::Of(double db)
+{
+  if (db != mDb)
+  {
+    mDb = db;
+    mGain = std::exp(db * kDbToLn);
+  }
+  return mGain;
+}
+
 double DravoltOrvandel::DriveOf(double normalized)
 {
   return std::exp((normalized * 36.0 - 36.0) * kDbToLn);
@@ -266,7 +276,7 @@ double DravoltOrvandel::InputGain(const ChainChannels& io, int n)
     inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
   if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
-  return std::exp(ValueWithinRange(inputParam) * kDbToLn);
+  return mInputGain.Of(ValueWithinRange(inputParam));
 }
 
 // The main input with its gain straight into the host's buffers.
@@ -346,7 +356,11 @@ void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n, bool extern
 {
   double* sidechain = mSidechain.data();
   if (external) InterleaveChecked(io.scL, io.scR ? io.scR : io.scL, n, kMaxSidechainSample, sidechain);
-  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
+  if (external != mExternalSidechain)
+  {
+    mExternalSidechain = external;
+    for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
+  }
   mSidechainFilters.process(n, sidechain);
 }
 
@@ -378,7 +392,7 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
   if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 
   // The output gain follows Auto Output's value of this block.
-  const double gain = std::exp(ValueWithinRange(outputParam) * kDbToLn);
+  const double gain = mOutputGain.Of(ValueWithinRange(outputParam));
   double* outL = io.outL;
   double* outR = io.outR;
   if (autoOutput)

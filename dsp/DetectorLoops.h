@@ -3,7 +3,10 @@
 // type (see Follow.h) so they can be built for the portable lanes and for
 // the fused multiply-add lanes of AVX2 processors.
 #include "dsp/FastTanh.h"
+#include "dsp/FetGainTable.h"
 #include "dsp/Follow.h"
+
+#include <cmath>
 
 // The VCA and expander detector: a mean-square follower of (sL + sR)^2
 // feeding an attack/release follower of 1.41 x its square root. state holds
@@ -91,25 +94,40 @@ void RunOptoDetector(const double* sidechain, int nFrames, double* drive, double
 // chain is kept short:
 // - the detector input is |xL + xR| m times the gain, the first factor
 //   formed off the chain (FollowScaled);
-// - with x = env depth (at most sqrt(10), where the gain is far below any
-//   floor) and y = 4 x^2, 1 - tanh(y / 2) = 2 / (e^y + 1);
-// - e^y = 2^n e^r with n from x directly (it may be off by one next to a
-//   half-way point: r then stays within the polynomial's range), and
-//   r = y - n ln2 in two parts, r1 = y - n ln2hi for the polynomial and
-//   e^(-n ln2lo) = 1 - n ln2lo (to 1e-16) folded into 2^n off the chain.
+// - g comes from FetGainTable, in u = env depth kStepsPerUnit: the node
+//   nearest to the previous frame's u (rounded by adding kRoundMagic, the
+//   node in the low bits) is found and its coefficients loaded while the
+//   previous gain is still being computed, so the chain holds only
+//   r = u - node and the polynomial (Estrin's scheme). The envelope moves
+//   less than a step per frame but in a fast attack; where it moved more
+//   (|r| > 1), the frame takes its own nearest node. The polynomials hold
+//   their accuracy out to |r| = 1.
+template <class Lane>
+struct FetNode
+{
+  Lane negative; // -node
+  const double* c;
+};
+
+template <class Lane>
+inline FetNode<Lane> NearestFetNode(Lane u, Lane magic, const double* table)
+{
+  const Lane rounded = u + magic;
+  return FetNode<Lane>{magic - rounded, table + FetGainTable::kCoefficients * LowWord(rounded)};
+}
+
 template <class Lane, bool External>
 double RunFetLoop(double* frames, const double* sidechain, int nFrames, double state[2], double attack,
                   double release, double depth, double makeup, double floor)
 {
   using namespace FastTanhDetail;
+  static_assert(FetGainTable::kCoefficients == 8, "the loop evaluates polynomials of degree 7");
+  const double* table = FetGainTable::Coefficients();
   const FollowerCoefficients<Lane> coefficients(attack, release);
-  const Lane m(makeup), half(0.5), one(1.0), two(2.0), lowestGain(floor), magic(kRoundMagic);
-  // x, 4 x (exactly) and 4 x log2(e), each from env in one step.
-  const double xLimit = 3.1622776601683795;
-  const Lane scale(depth), scale4(4.0 * depth), scaleLog(4.0 * kLog2e * depth);
-  const Lane limit(xLimit), limit4(4.0 * xLimit), limitLog(4.0 * kLog2e * xLimit);
-  const Lane ln2Hi(-kLn2Hi), ln2Lo(-kLn2Lo);
+  const Lane m(makeup), half(0.5), lowestGain(floor), magic(kRoundMagic);
+  const Lane scale(depth * FetGainTable::kStepsPerUnit), end(FetGainTable::kEnd * FetGainTable::kStepsPerUnit);
   Lane env(state[0]), gain(state[1]), lowest(1.0);
+  FetNode<Lane> node = NearestFetNode(Min(env * scale, end), magic, table);
   for (int i = 0; i < nFrames; ++i) {
     const Lane inL = Lane::Load(frames + 2 * i), inR = Lane::Load(frames + 2 * i + 1);
     const Lane g = gain * m;
@@ -121,14 +139,20 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
     } else {
       env = FollowScaled(env, Abs(inL + inR) * m, gain, coefficients);
     }
-    const Lane x = Min(env * scale, limit), x4 = Min(env * scale4, limit4), xLog = Min(env * scaleLog, limitLog);
-    const Lane rounded = MulAdd(x, xLog, magic);
-    const Lane n = rounded - magic;
-    const Lane r1 = MulAdd(n, ln2Hi, x * x4);
-    const Lane p2 = Pow2FromRounded(rounded);
-    const Lane scaled = MulAdd(p2, n * ln2Lo, p2); // 2^n e^(-n ln2lo)
-    gain = Max(two / MulAdd(scaled * r1, ExpPolynomial(r1), scaled + one), lowestGain);
+    Lane r = MulAdd(env, scale, node.negative);
+    const Lane u = Min(env * scale, end);
+    const FetNode<Lane> nearest = NearestFetNode(u, magic, table);
+    if (!(std::fabs(r.Value()) <= 1.0)) {
+      node = nearest;
+      r = u + node.negative;
+    }
+    const double* c = node.c;
+    const Lane r2 = r * r, r4 = r2 * r2;
+    const Lane p01 = MulAdd(Lane::Load(c + 1), r, Lane::Load(c)), p23 = MulAdd(Lane::Load(c + 3), r, Lane::Load(c + 2));
+    const Lane p45 = MulAdd(Lane::Load(c + 5), r, Lane::Load(c + 4)), p67 = MulAdd(Lane::Load(c + 7), r, Lane::Load(c + 6));
+    gain = Max(MulAdd(r4, MulAdd(p67, r2, p45), MulAdd(p23, r2, p01)), lowestGain);
     lowest = Min(lowest, gain);
+    node = nearest;
   }
   state[0] = env.Value();
   state[1] = gain.Value();

@@ -18,8 +18,9 @@
 // Each follower is a recursion of its own, and the square roots between
 // them are not: chunk by chunk, the mean squares go into the output, the
 // square roots are taken Width at a time (Wide: Load, Store, *, Abs, Sqrt),
-// and the envelopes overwrite them. The processor overlaps one chunk's
-// envelope recursion with the next chunk's mean squares.
+// and the envelopes overwrite them. One loop runs a chunk's mean squares
+// beside the previous chunk's envelopes, so the two recursions are always
+// in flight together.
 constexpr int kDetectorChunk = 64;
 
 template <class Lane, class Wide, int Width, bool EqualRms>
@@ -30,26 +31,39 @@ void RunRmsDetectorLoop(const double* sidechain, int nFrames, double* envelopes,
   const FollowerCoefficients<Lane> env(coefficients[2], coefficients[3]);
   const Wide scale(1.41);
   Lane level(state[0]), envelope(state[1]);
+  auto levelStep = [&](int i) {
+    const Lane sum = Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1);
+    const Lane square = Abs(sum * sum);
+    level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
+    level.Store(envelopes + i);
+  };
+  auto envelopeStep = [&](int i) {
+    envelope = Follow(envelope, Lane::Load(envelopes + i), env);
+    envelope.Store(envelopes + i);
+  };
+  int previous = 0, previousCount = 0; // the chunk whose envelopes are due
   for (int first = 0; first < nFrames; first += kDetectorChunk) {
     const int m = nFrames - first < kDetectorChunk ? nFrames - first : kDetectorChunk;
-    const double* s = sidechain + 2 * first;
-    double* out = envelopes + first;
-    for (int i = 0; i < m; ++i) {
-      const Lane sum = Lane::Load(s + 2 * i) + Lane::Load(s + 2 * i + 1);
-      const Lane square = Abs(sum * sum);
-      level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
-      level.Store(out + i);
-    }
+    const int both = m < previousCount ? m : previousCount;
     int i = 0;
-    for (; i + Width <= m; i += Width)
+    for (; i < both; ++i) {
+      levelStep(first + i);
+      envelopeStep(previous + i);
+    }
+    for (int j = i; j < m; ++j)
+      levelStep(first + j);
+    for (int j = i; j < previousCount; ++j)
+      envelopeStep(previous + j);
+    double* out = envelopes + first;
+    for (i = 0; i + Width <= m; i += Width)
       Abs(Sqrt(Wide::Load(out + i)) * scale).Store(out + i);
     for (; i < m; ++i)
       Abs(Sqrt(Lane::Load(out + i)) * Lane(1.41)).Store(out + i);
-    for (i = 0; i < m; ++i) {
-      envelope = Follow(envelope, Lane::Load(out + i), env);
-      envelope.Store(out + i);
-    }
+    previous = first;
+    previousCount = m;
   }
+  for (int i = 0; i < previousCount; ++i)
+    envelopeStep(previous + i);
   state[0] = level.Value();
   state[1] = envelope.Value();
 }

@@ -30,14 +30,11 @@ inline Lane Follow(Lane state, Lane input, const FollowerCoefficients<Lane>& c)
 
 // Follow on the input a g (a, g >= 0) with the products of a and the
 // coefficient complements formed first, so a g enters the new state
-// through one multiply-add, and the rise test a g > state made as
-// g > state / a, whose division runs before g arrives: for loops in which
-// g arrives last. With a = 0 the quotient is infinite or NaN and the test
-// false, as 0 > state is.
+// through one multiply-add: for loops in which g arrives last.
 template <class Lane>
 inline Lane FollowScaled(Lane state, Lane a, Lane g, const FollowerCoefficients<Lane>& c)
 {
   const Lane up = MulAdd(c.riseRest * a, g, c.rise * state);
   const Lane down = MulAdd(c.fallRest * a, g, c.fall * state);
-  return SelectGreater(g, state / a, up, down);
+  return SelectGreater(a * g, state, up, down);
 }

@@ -138,10 +138,11 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
   static_assert(FetGainTable::kCoefficients == 8, "the loop evaluates polynomials of degree 7");
   const double* table = FetGainTable::Coefficients();
   const FollowerCoefficients<Lane> coefficients(attack, release);
-  const Lane m(makeup), half(0.5), lowestGain(floor), magic(kRoundMagic);
+  const Lane m(makeup), half(0.5), lowestGain(floor), magic(kRoundMagic), zero(0.0);
   const Lane scale(depth * FetGainTable::kStepsPerUnit), end(FetGainTable::kEnd * FetGainTable::kStepsPerUnit);
   Lane env(state[0]), gain(state[1]), lowest(1.0);
-  FetNode<Lane> node = NearestFetNode(Min(env * scale, end), magic, table);
+  // u within the table whatever env is (NaN takes the end).
+  FetNode<Lane> node = NearestFetNode(Max(Min(env * scale, end), zero), magic, table);
   for (int i = 0; i < nFrames; ++i) {
     const Lane inL = Lane::Load(frames + 2 * i), inR = Lane::Load(frames + 2 * i + 1);
     const Lane g = gain * m;
@@ -154,7 +155,7 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
       env = FollowScaled(env, Abs(inL + inR) * m, gain, coefficients);
     }
     Lane r = MulAdd(env, scale, node.negative);
-    const Lane u = Min(env * scale, end);
+    const Lane u = Max(Min(env * scale, end), zero);
     const FetNode<Lane> nearest = NearestFetNode(u, magic, table);
     if (!(std::fabs(r.Value()) <= 1.0)) {
       node = nearest;

@@ -4,11 +4,13 @@
 // range reduction and no division on the loop's chain.
 //
 // In units of u = kStepsPerUnit x, node j (u = j) holds the Taylor
-// coefficients of g in r = u - j, degree 7, so with j = round(u) and
-// |r| <= 1/2: g = sum c[j][k] r^k. The remainder stays below 1e-17 (the
-// nearest singularities of g are 0.63 away in x, the steps 1/256); the
-// coefficients come from long double series arithmetic. The table ends at
-// x = kEnd, where g is 2.8e-11: beyond it the gain is taken as g(kEnd).
+// coefficients of g in r = u - j, degree 7: g = sum c[j][k] r^k. The
+// nearest node has |r| <= 1/2; the loop may use the node one step away
+// (|r| <= 1). Out to |r| = 1 the remainder stays below 1e-17 (the nearest
+// singularities of g are 0.63 away in x, a step is 1/256) and the result
+// within about 1e-16 of g (the coefficients are rounded to double from long
+// double series arithmetic). The table ends at x = kEnd, where g is
+// 2.8e-11: beyond it the gain is taken as g(kEnd).
 class FetGainTable
 {
 public:

@@ -118,7 +118,8 @@ void AudioCompressor::Process(double* frames, int nFrames, double* sidechain)
   nFrames = std::min(nFrames, mMaxBlockSize);
   ScopedFlushToZero ftz;
   SanitiseSamples(frames, 2 * nFrames, kMaxInput);
-  SanitiseSamples(sidechain, 2 * nFrames, kMaxInput);
+  if (!mSidechainChecked)
+    SanitiseSamples(sidechain, 2 * nFrames, kMaxInput);
   // With a wet share of 1 the dry share adds exactly nothing: skip the copy.
   const bool mixDry = mMix != 1.0;
   if (mOversampling >= 2) {

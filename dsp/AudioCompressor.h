@@ -44,6 +44,11 @@ public:
   // 1, 2 or 4: below 2 selects 1, 3 selects 2, above 4 selects 4.
   virtual void SetOversampling(int factor);
   virtual void SetExternalSidechain(bool external) { mExternalSidechain = external; }
+  // Set by a caller whose sidechain samples are always finite and of
+  // moderate size (for example limited to +-kMaxInput before its own
+  // filters): Process then skips its own check of the sidechain. Off by
+  // default.
+  void SetSidechainChecked(bool checked) { mSidechainChecked = checked; }
   virtual void ResetFilters();
   virtual void UpdateParameter(CompressorParamId id) = 0;
   // The model's gain computer, in place on nFrames frames at the processing rate.
@@ -91,6 +96,7 @@ protected:
   double mMinGain = 1.0;
   int mOversampling = 1;
   bool mExternalSidechain = false;
+  bool mSidechainChecked = false;
   Dsp::ChebyIILowPass<6, 2> mUpsampleFilter;
   Dsp::ChebyIILowPass<6, 2> mSidechainUpsampleFilter;
   Dsp::ChebyIILowPass<6, 2> mDownsampleFilter;

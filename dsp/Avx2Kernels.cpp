@@ -74,6 +74,7 @@ inline FmaLane Pow2FromRounded(FmaLane rounded)
 inline FmaLane MulAdd(FmaLane a, FmaLane b, FmaLane c) { return FmaLane(_mm_fmadd_sd(a.v, b.v, c.v)); }
 inline FmaLane Sqrt(FmaLane a) { return FmaLane(_mm_sqrt_sd(a.v, a.v)); }
 inline FmaLane Abs(FmaLane a) { return FmaLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+inline int LowWord(FmaLane a) { return _mm_cvtsi128_si32(_mm_castpd_si128(a.v)); }
 inline FmaLane SelectGreater(FmaLane a, FmaLane b, FmaLane x, FmaLane y)
 {
   // One compare instruction (_mm_cmpgt_sd adds a move to keep the upper lane).

@@ -3,7 +3,10 @@
 // type (see Follow.h) so they can be built for the portable lanes and for
 // the fused multiply-add lanes of AVX2 processors.
 #include "dsp/FastTanh.h"
+#include "dsp/FetGainTable.h"
 #include "dsp/Follow.h"
+
+#include <cmath>
 
 // The VCA and expander detector: a mean-square follower of (sL + sR)^2
 // feeding an attack/release follower of 1.41 x its square root. state holds
@@ -15,8 +18,9 @@
 // Each follower is a recursion of its own, and the square roots between
 // them are not: chunk by chunk, the mean squares go into the output, the
 // square roots are taken Width at a time (Wide: Load, Store, *, Abs, Sqrt),
-// and the envelopes overwrite them. The processor overlaps one chunk's
-// envelope recursion with the next chunk's mean squares.
+// and the envelopes overwrite them. One loop runs a chunk's mean squares
+// beside the previous chunk's envelopes, so the two recursions are always
+// in flight together.
 constexpr int kDetectorChunk = 64;
 
 template <class Lane, class Wide, int Width, bool EqualRms>
@@ -27,26 +31,39 @@ void RunRmsDetectorLoop(const double* sidechain, int nFrames, double* envelopes,
   const FollowerCoefficients<Lane> env(coefficients[2], coefficients[3]);
   const Wide scale(1.41);
   Lane level(state[0]), envelope(state[1]);
+  auto levelStep = [&](int i) {
+    const Lane sum = Lane::Load(sidechain + 2 * i) + Lane::Load(sidechain + 2 * i + 1);
+    const Lane square = Abs(sum * sum);
+    level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
+    level.Store(envelopes + i);
+  };
+  auto envelopeStep = [&](int i) {
+    envelope = Follow(envelope, Lane::Load(envelopes + i), env);
+    envelope.Store(envelopes + i);
+  };
+  int previous = 0, previousCount = 0; // the chunk whose envelopes are due
   for (int first = 0; first < nFrames; first += kDetectorChunk) {
     const int m = nFrames - first < kDetectorChunk ? nFrames - first : kDetectorChunk;
-    const double* s = sidechain + 2 * first;
-    double* out = envelopes + first;
-    for (int i = 0; i < m; ++i) {
-      const Lane sum = Lane::Load(s + 2 * i) + Lane::Load(s + 2 * i + 1);
-      const Lane square = Abs(sum * sum);
-      level = EqualRms ? MulAdd(rms.rise, level, rms.riseRest * square) : Follow(level, square, rms);
-      level.Store(out + i);
-    }
+    const int both = m < previousCount ? m : previousCount;
     int i = 0;
-    for (; i + Width <= m; i += Width)
+    for (; i < both; ++i) {
+      levelStep(first + i);
+      envelopeStep(previous + i);
+    }
+    for (int j = i; j < m; ++j)
+      levelStep(first + j);
+    for (int j = i; j < previousCount; ++j)
+      envelopeStep(previous + j);
+    double* out = envelopes + first;
+    for (i = 0; i + Width <= m; i += Width)
       Abs(Sqrt(Wide::Load(out + i)) * scale).Store(out + i);
     for (; i < m; ++i)
       Abs(Sqrt(Lane::Load(out + i)) * Lane(1.41)).Store(out + i);
-    for (i = 0; i < m; ++i) {
-      envelope = Follow(envelope, Lane::Load(out + i), env);
-      envelope.Store(out + i);
-    }
+    previous = first;
+    previousCount = m;
   }
+  for (int i = 0; i < previousCount; ++i)
+    envelopeStep(previous + i);
   state[0] = level.Value();
   state[1] = envelope.Value();
 }
@@ -91,25 +108,41 @@ void RunOptoDetector(const double* sidechain, int nFrames, double* drive, double
 // chain is kept short:
 // - the detector input is |xL + xR| m times the gain, the first factor
 //   formed off the chain (FollowScaled);
-// - with x = env depth (at most sqrt(10), where the gain is far below any
-//   floor) and y = 4 x^2, 1 - tanh(y / 2) = 2 / (e^y + 1);
-// - e^y = 2^n e^r with n from x directly (it may be off by one next to a
-//   half-way point: r then stays within the polynomial's range), and
-//   r = y - n ln2 in two parts, r1 = y - n ln2hi for the polynomial and
-//   e^(-n ln2lo) = 1 - n ln2lo (to 1e-16) folded into 2^n off the chain.
+// - g comes from FetGainTable, in u = env depth kStepsPerUnit: the node
+//   nearest to the previous frame's u (rounded by adding kRoundMagic, the
+//   node in the low bits) is found and its coefficients loaded while the
+//   previous gain is still being computed, so the chain holds only
+//   r = u - node and the polynomial (Estrin's scheme). The envelope moves
+//   less than a step per frame but in a fast attack; where it moved more
+//   (|r| > 1), the frame takes its own nearest node. The polynomials hold
+//   their accuracy out to |r| = 1.
+template <class Lane>
+struct FetNode
+{
+  Lane negative; // -node
+  const double* c;
+};
+
+template <class Lane>
+inline FetNode<Lane> NearestFetNode(Lane u, Lane magic, const double* table)
+{
+  const Lane rounded = u + magic;
+  return FetNode<Lane>{magic - rounded, table + FetGainTable::kCoefficients * LowWord(rounded)};
+}
+
 template <class Lane, bool External>
 double RunFetLoop(double* frames, const double* sidechain, int nFrames, double state[2], double attack,
                   double release, double depth, double makeup, double floor)
 {
   using namespace FastTanhDetail;
+  static_assert(FetGainTable::kCoefficients == 8, "the loop evaluates polynomials of degree 7");
+  const double* table = FetGainTable::Coefficients();
   const FollowerCoefficients<Lane> coefficients(attack, release);
-  const Lane m(makeup), half(0.5), one(1.0), two(2.0), lowestGain(floor), magic(kRoundMagic);
-  // x, 4 x (exactly) and 4 x log2(e), each from env in one step.
-  const double xLimit = 3.1622776601683795;
-  const Lane scale(depth), scale4(4.0 * depth), scaleLog(4.0 * kLog2e * depth);
-  const Lane limit(xLimit), limit4(4.0 * xLimit), limitLog(4.0 * kLog2e * xLimit);
-  const Lane ln2Hi(-kLn2Hi), ln2Lo(-kLn2Lo);
+  const Lane m(makeup), half(0.5), lowestGain(floor), magic(kRoundMagic), zero(0.0);
+  const Lane scale(depth * FetGainTable::kStepsPerUnit), end(FetGainTable::kEnd * FetGainTable::kStepsPerUnit);
   Lane env(state[0]), gain(state[1]), lowest(1.0);
+  // u within the table whatever env is (NaN takes the end).
+  FetNode<Lane> node = NearestFetNode(Max(Min(env * scale, end), zero), magic, table);
   for (int i = 0; i < nFrames; ++i) {
     const Lane inL = Lane::Load(frames + 2 * i), inR = Lane::Load(frames + 2 * i + 1);
     const Lane g = gain * m;
@@ -121,14 +154,20 @@ double RunFetLoop(double* frames, const double* sidechain, int nFrames, double s
     } else {
       env = FollowScaled(env, Abs(inL + inR) * m, gain, coefficients);
     }
-    const Lane x = Min(env * scale, limit), x4 = Min(env * scale4, limit4), xLog = Min(env * scaleLog, limitLog);
-    const Lane rounded = MulAdd(x, xLog, magic);
-    const Lane n = rounded - magic;
-    const Lane r1 = MulAdd(n, ln2Hi, x * x4);
-    const Lane p2 = Pow2FromRounded(rounded);
-    const Lane scaled = MulAdd(p2, n * ln2Lo, p2); // 2^n e^(-n ln2lo)
-    gain = Max(two / MulAdd(scaled * r1, ExpPolynomial(r1), scaled + one), lowestGain);
+    Lane r = MulAdd(env, scale, node.negative);
+    const Lane u = Max(Min(env * scale, end), zero);
+    const FetNode<Lane> nearest = NearestFetNode(u, magic, table);
+    if (!(std::fabs(r.Value()) <= 1.0)) {
+      node = nearest;
+      r = u + node.negative;
+    }
+    const double* c = node.c;
+    const Lane r2 = r * r, r4 = r2 * r2;
+    const Lane p01 = MulAdd(Lane::Load(c + 1), r, Lane::Load(c)), p23 = MulAdd(Lane::Load(c + 3), r, Lane::Load(c + 2));
+    const Lane p45 = MulAdd(Lane::Load(c + 5), r, Lane::Load(c + 4)), p67 = MulAdd(Lane::Load(c + 7), r, Lane::Load(c + 6));
+    gain = Max(MulAdd(r4, MulAdd(p67, r2, p45), MulAdd(p23, r2, p01)), lowestGain);
     lowest = Min(lowest, gain);
+    node = nearest;
   }
   state[0] = env.Value();
   state[1] = gain.Value();

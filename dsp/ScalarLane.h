@@ -40,6 +40,8 @@ struct ScalarLane
     return ScalarLane(_mm_or_pd(x.v, _mm_and_pd(s.v, _mm_set1_pd(-0.0))));
   }
   friend ScalarLane Abs(ScalarLane a) { return ScalarLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+  // The low 32 bits of the value's bit pattern (n from n + 1.5 * 2^52).
+  friend int LowWord(ScalarLane a) { return _mm_cvtsi128_si32(_mm_castpd_si128(a.v)); }
   // a > b ? x : y
   friend ScalarLane SelectGreater(ScalarLane a, ScalarLane b, ScalarLane x, ScalarLane y)
   {
@@ -79,6 +81,12 @@ struct ScalarLane
   }
   friend ScalarLane WithSignOf(ScalarLane x, ScalarLane s) { return ScalarLane(std::signbit(s.v) ? -x.v : x.v); }
   friend ScalarLane Abs(ScalarLane a) { return ScalarLane(std::fabs(a.v)); }
+  friend int LowWord(ScalarLane a)
+  {
+    std::uint64_t b;
+    std::memcpy(&b, &a.v, sizeof b);
+    return static_cast<int>(static_cast<std::uint32_t>(b));
+  }
   friend ScalarLane SelectGreater(ScalarLane a, ScalarLane b, ScalarLane x, ScalarLane y)
   {
     return a.v > b.v ? x : y;

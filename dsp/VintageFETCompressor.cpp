@@ -1,5 +1,6 @@
 #include "dsp/VintageFETCompressor.h"
 
+#include "dsp/FetGainTable.h"
 #include "dsp/Kernels.h"
 #include "dsp/MakeupGain.h"
 
@@ -7,6 +8,7 @@
 
 VintageFETCompressor::VintageFETCompressor()
 {
+  FetGainTable::Coefficients(); // built here rather than in the first block
   SetSampleRate(AudioCompressor::mSampleRate);
   UpdateParameter(kCompRatio);
   UpdateParameter(kCompThreshold);

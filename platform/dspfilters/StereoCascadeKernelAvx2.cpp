@@ -18,6 +18,24 @@ void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStage
 
 namespace {
 
+// One section's output: the feed-forward sum first, then the two feedback
+// terms, so that an output waits on one multiply-add after the output
+// before it and two after the one before that (four cycles a frame where
+// the feedback terms come first in the sum: the recursion's whole cost).
+inline __m128d SectionOutput(__m128d b0, __m128d b1, __m128d b2, __m128d na1, __m128d na2, __m128d x, __m128d x1,
+                             __m128d x2, __m128d y1, __m128d y2)
+{
+  const __m128d forward = _mm_fmadd_pd(b0, x, _mm_fmadd_pd(b1, x1, _mm_mul_pd(b2, x2)));
+  return _mm_fmadd_pd(na1, y1, _mm_fmadd_pd(na2, y2, forward));
+}
+
+inline __m256d SectionOutput(__m256d b0, __m256d b1, __m256d b2, __m256d na1, __m256d na2, __m256d x, __m256d x1,
+                             __m256d x2, __m256d y1, __m256d y2)
+{
+  const __m256d forward = _mm256_fmadd_pd(b0, x, _mm256_fmadd_pd(b1, x1, _mm256_mul_pd(b2, x2)));
+  return _mm256_fmadd_pd(na1, y1, _mm256_fmadd_pd(na2, y2, forward));
+}
+
 // One stereo frame (two lanes) through N sections.
 template <int N>
 void RunTwoLanes(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double* frames)
@@ -37,8 +55,7 @@ void RunTwoLanes(const BiquadCoefficients* c, StereoSectionState* s, int nFrames
   for (int i = 0; i < nFrames; ++i) {
     __m128d x = _mm_loadu_pd(frames + 2 * i);
     for (int k = 0; k < N; ++k) {
-      const __m128d rest = _mm_fmadd_pd(b0[k], x, _mm_fmadd_pd(b1[k], x1[k], _mm_fmadd_pd(b2[k], x2[k], _mm_mul_pd(na2[k], y2[k]))));
-      const __m128d y = _mm_fmadd_pd(na1[k], y1[k], rest);
+      const __m128d y = SectionOutput(b0[k], b1[k], b2[k], na1[k], na2[k], x, x1[k], x2[k], y1[k], y2[k]);
       x2[k] = x1[k];
       x1[k] = x;
       y2[k] = y1[k];
@@ -68,8 +85,7 @@ struct Section
   }
   __m128d Step(__m128d x)
   {
-    const __m128d rest = _mm_fmadd_pd(b0, x, _mm_fmadd_pd(b1, x1, _mm_fmadd_pd(b2, x2, _mm_mul_pd(na2, y2))));
-    const __m128d y = _mm_fmadd_pd(na1, y1, rest);
+    const __m128d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -111,8 +127,7 @@ void RunThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* 
   for (int t = 4; t < nFrames; ++t) {
     const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back2));
     const __m128d x3 = High(back2);
-    const __m256d rest = _mm256_fmadd_pd(b0, x, _mm256_fmadd_pd(b1, x1, _mm256_fmadd_pd(b2, x2, _mm256_mul_pd(na2, y2))));
-    const __m256d y = _mm256_fmadd_pd(na1, y1, rest);
+    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -165,9 +180,7 @@ void RunFourLanes(const BiquadCoefficients* c, int nFrames, StereoSectionState* 
     for (int j = 0; j < Factor; ++j) {
       __m256d x = held;
       for (int k = 0; k < N; ++k) {
-        const __m256d rest = _mm256_fmadd_pd(
-          b0[k], x, _mm256_fmadd_pd(b1[k], x1[k], _mm256_fmadd_pd(b2[k], x2[k], _mm256_mul_pd(na2[k], y2[k]))));
-        const __m256d y = _mm256_fmadd_pd(na1[k], y1[k], rest);
+        const __m256d y = SectionOutput(b0[k], b1[k], b2[k], na1[k], na2[k], x, x1[k], x2[k], y1[k], y2[k]);
         x2[k] = x1[k];
         x1[k] = x;
         y2[k] = y1[k];

@@ -169,6 +169,19 @@ TEST(AudioCompressor, NonFiniteAndHugeSamplesAreNeutralised)
   EXPECT_EQ(m.sidechainSeen, (std::vector<double>{0.0, 0.0, 1e6, -1e6, 0.5, 0.5}));
 }
 
+// A caller that checks its own sidechain: the samples reach the model as
+// they are, and the main input is still checked.
+TEST(AudioCompressor, ACheckedSidechainIsPassedAsItIs)
+{
+  HalvingModel m;
+  m.SetSidechainChecked(true);
+  std::vector<double> frames = {2e6, -0.5};
+  std::vector<double> sidechain = {2e6, -0.5};
+  m.Process(frames.data(), 1, sidechain.data());
+  EXPECT_EQ(frames, (std::vector<double>{0.5e6, -0.25}));
+  EXPECT_EQ(m.sidechainSeen, (std::vector<double>{2e6, -0.5}));
+}
+
 // The real models: a stream cut into blocks of any size gives the same
 // samples as one block.
 TEST(AudioCompressor, BlockSplitsGiveTheSameSamples)

@@ -148,6 +148,22 @@ TEST(Kernels, FetLoopFollowsItsGainLaw)
   }
 }
 
+// The gain comes from a table: whatever the envelope and depth, the loop
+// reads inside it (ASan watches the reads) and the gain stays in range.
+TEST(Kernels, FetLoopStaysInsideItsTable)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // {envelope, depth}
+  const double cases[][2] = {{nan, 3.0}, {0.5, -3.0}, {1e300, 1e300}, {0.0, 0.0}};
+  for (const auto& c : cases) {
+    std::vector<double> frames = Noise(2 * 64, 0.6, 3u);
+    double state[2] = {c[0], 1.0};
+    const double lowest = FetLoop(frames.data(), frames.data(), 64, false, state, 0.9, 0.999, c[1], 1.0, 0.0316228);
+    EXPECT_GE(lowest, 0.0316228) << c[0] << " " << c[1];
+    EXPECT_LE(lowest, 1.0) << c[0] << " " << c[1];
+  }
+}
+
 // The saturation stage one step after the other, with the library's tanh
 // and the filters' own Process.
 void ReferenceSaturate(std::vector<double>& x, SaturatorPass pass, FirstOrderFilter lp, FirstOrderFilter hp,

@@ -30,6 +30,17 @@ void ZeroBuf(double* p, int n)
 {
   if (p && n > 0) std::memset(p, 0, sizeof(double) * (size_t) n);
 }
+
+// Host samples and the scratch buffers never overlap; the loops vectorise.
+void FloatToDouble(const float* __restrict src, double* __restrict dst, int n)
+{
+  for (int s = 0; s < n; ++s) dst[s] = (double) src[s];
+}
+
+void DoubleToFloat(const double* __restrict src, float* __restrict dst, int n)
+{
+  for (int s = 0; s < n; ++s) dst[s] = (float) src[s];
+}
 }  // namespace
 
 HostCode IdentifyHost(const char* hostName)
@@ -454,7 +465,7 @@ void IPlugBase::BindInputBuffers(int first, int count, double** hostBuffers, int
     }
     else
     {
-      ZeroBuf(ch->mScratchBuf.Get(), nFrames);
+      if (!ch->mScratchSilent) ZeroBuf(ch->mScratchBuf.Get(), nFrames);
       *ch->mSrc = ch->mScratchBuf.Get();
     }
   }
@@ -475,9 +486,14 @@ void IPlugBase::BindInputBuffers(int first, int count, float** hostBuffers, int 
       const float* src = hostBuffers ? hostBuffers[next++] : nullptr;
       double* dst = ch->mScratchBuf.Get();
       if (src)
-        for (int s = 0; s < nFrames; ++s) dst[s] = (double) src[s];
-      else
+      {
+        FloatToDouble(src, dst, nFrames);
+        ch->mScratchSilent = false;
+      }
+      else if (!ch->mScratchSilent)
+      {
         ZeroBuf(dst, nFrames);
+      }
       *ch->mSrc = dst;
     }
     DBGMSG("done\n");
@@ -535,8 +551,7 @@ void IPlugBase::ConvertOutputsToFloat(int nFrames)
   {
     OutputChannel* ch = mOutChannels.Get(j);
     if (!ch->mConnected || !ch->mFDest || !*ch->mDest) continue;
-    const double* src = *ch->mDest;
-    for (int s = 0; s < nFrames; ++s) ch->mFDest[s] = (float) src[s];
+    DoubleToFloat(*ch->mDest, ch->mFDest, nFrames);
   }
 }
 
@@ -624,7 +639,12 @@ void IPlugBase::ProcessHostBlock(const HostChannels<float>* inputs, int nInputRu
 
 void IPlugBase::ClearScratchBuffers()
 {
-  for (int i = 0; i < NInChannels(); ++i) ZeroBuf(mInChannels.Get(i)->mScratchBuf.Get(), mBlockSize);
+  for (int i = 0; i < NInChannels(); ++i)
+  {
+    InputChannel* ch = mInChannels.Get(i);
+    ZeroBuf(ch->mScratchBuf.Get(), mBlockSize);
+    ch->mScratchSilent = true;
+  }
   for (int i = 0; i < NOutChannels(); ++i) ZeroBuf(mOutChannels.Get(i)->mScratchBuf.Get(), mBlockSize);
 }
 
@@ -638,6 +658,7 @@ void IPlugBase::SetBlockSize(int frames)
     InputChannel* ch = mInChannels.Get(i);
     const double* old = ch->mScratchBuf.Get();
     ZeroBuf(ch->mScratchBuf.Resize(frames), frames);
+    ch->mScratchSilent = true;
     if (!ch->mConnected || *ch->mSrc == old) *ch->mSrc = ch->mScratchBuf.Get();
   }
   for (int i = 0; i < NOutChannels(); ++i)

@@ -63,6 +63,8 @@ IPlugVST3::IPlugVST3(const IPlugInstanceInfo&, int nParams, const char* channelI
   ConnectInputChannels(0, NInChannels(), true);
   ConnectOutputChannels(0, NOutChannels(), true);
   CreateDelay();
+  QueuedValue* queued = mQueued.Resize(NParams());
+  for (int i = 0; i < NParams(); ++i) queued[i] = QueuedValue();
 
   SetInputBusLabel(0, "Main Input");
   if (mSideChainChannels) SetInputBusLabel(1, "Aux Input");
@@ -378,7 +380,12 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (IParam* param = HostParam(id))
     {
+      // A host repeats unchanged values in every block: the value this
+      // processing call applied last, still standing, changes nothing.
+      QueuedValue* last = id < (ParamID) mQueued.GetSize() ? mQueued.Get() + id : nullptr;
+      if (last && value == last->mNormalized && param->mValue == last->mValue) continue;
       param->SetNormalized(value);
+      if (last) *last = {value, param->mValue};
       if (mGraphics) mGraphics->SetParameterFromPlug((int) id, param->GetNormalized(), true);
       OnParamChange((int) id);
     }
@@ -405,10 +412,14 @@ bool IPlugVST3::ProcessDataFits(const ProcessData& data) const
   return true;
 }
 
+// Only the float binding of a connected channel writes the scratch buffer,
+// so a channel that stays disconnected is silenced once.
 void IPlugVST3::SilenceInput(int channel)
 {
   InputChannel* ch = mInChannels.Get(channel);
-  if (ch && ch->mScratchBuf.Get()) std::memset(ch->mScratchBuf.Get(), 0, sizeof(double) * (size_t) mBlockSize);
+  if (!ch || ch->mScratchSilent || !ch->mScratchBuf.Get()) return;
+  std::memset(ch->mScratchBuf.Get(), 0, sizeof(double) * (size_t) mBlockSize);
+  ch->mScratchSilent = true;
 }
 
 // Main channels take the first input record, the sidechain channels the

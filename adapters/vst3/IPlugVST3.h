@@ -9,6 +9,8 @@
 #include "platform/wdl/heapbuf.h"
 #include "platform/wdl/ptrlist.h"
 
+#include <limits>
+
 // What the VST 3 builds give the effect's constructor: nothing.
 struct IPlugInstanceInfo
 {
@@ -127,4 +129,13 @@ private:
   IParam* HostParam(ParamID id) const;
 
   bool mIsPrepared = false;  // setupProcessing has succeeded
+
+  // Per parameter: the last queued value the processing call applied and the
+  // plain value it gave; NaN until the first one.
+  struct QueuedValue
+  {
+    double mNormalized = std::numeric_limits<double>::quiet_NaN();
+    double mValue = std::numeric_limits<double>::quiet_NaN();
+  };
+  WDL_TypedBuf<QueuedValue> mQueued;
 };

@@ -406,18 +406,6 @@ const char* IPlugBase::GetPresetName(int idx) const
 
 // ---------------------------------------------------------------- channels and the processing frame
 
-bool IPlugBase::IsInChannelConnected(int idx) const
-{
-  const InputChannel* ch = mInChannels.Get(idx);
-  return ch && ch->mConnected;
-}
-
-bool IPlugBase::IsOutChannelConnected(int idx) const
-{
-  const OutputChannel* ch = mOutChannels.Get(idx);
-  return ch && ch->mConnected;
-}
-
 void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
 {
   if (first < 0) return;

@@ -172,8 +172,16 @@ public:
   // ---- Channels and the processing frame
   int NInChannels() const { return mInChannels.GetSize(); }
   int NOutChannels() const { return mOutChannels.GetSize(); }
-  bool IsInChannelConnected(int idx) const;
-  bool IsOutChannelConnected(int idx) const;
+  bool IsInChannelConnected(int idx) const
+  {
+    const InputChannel* ch = mInChannels.Get(idx);
+    return ch && ch->mConnected;
+  }
+  bool IsOutChannelConnected(int idx) const
+  {
+    const OutputChannel* ch = mOutChannels.Get(idx);
+    return ch && ch->mConnected;
+  }
   void ConnectInputChannels(int first, int count, bool connected);
   void ConnectOutputChannels(int first, int count, bool connected);
   void BindInputBuffers(int first, int count, double** hostBuffers, int nFrames);

@@ -396,6 +396,7 @@ struct Phase
   int blocks;
   bool active;      // the host has the sidechain bus active
   double amplitude; // of the sidechain signal supplied
+  bool supplied = true;  // the block carries the sidechain bus's buffers
 };
 
 std::vector<float> RunSidechain(IPluginFactory* factory, HostApplication* app, std::vector<Phase> phases,
@@ -425,7 +426,7 @@ std::vector<float> RunSidechain(IPluginFactory* factory, HostApplication* app, s
     {
       block.FillSine(0, 0.01, 440.0, n * 512);
       block.FillSine(1, phase.amplitude, 100.0, n * 512);
-      ProcessData& data = block.Data(n == 0 ? &ext : nullptr);
+      ProcessData& data = block.Data(n == 0 ? &ext : nullptr, phase.supplied ? 2 : 1);
       if (monoSidechain) data.inputs[1].numChannels = 1;
       EXPECT_EQ(p->process(&data), kResultOk);
       out.insert(out.end(), block.mChannels[4].begin(), block.mChannels[4].end());
@@ -458,6 +459,10 @@ TEST_F(Vst3Host, SidechainOnAndOff)
   const std::vector<float> onThenOff = RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, false, 0.9 } });
   const std::vector<float> onThenSilent = RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, true, 0.0 } });
   EXPECT_TRUE(onThenOff == onThenSilent);
+  // Active, but the host leaves its buffers out: what was heard before goes.
+  const std::vector<float> onThenMissing =
+    RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, true, 0.9, false } });
+  EXPECT_TRUE(onThenMissing == onThenSilent);
 }
 
 // A sidechain bus made anew (mono) keeps the host's activation and is heard.

@@ -408,6 +408,7 @@ const char* IPlugBase::GetPresetName(int idx) const
 
 void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
 {
+  ++mConnectionChanges;
   if (first < 0) return;
   const long long end = (long long) first + (count > 0 ? count : 0);
   for (int i = first; i < NInChannels() && i < end; ++i)
@@ -420,6 +421,7 @@ void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
 
 void IPlugBase::ConnectOutputChannels(int first, int count, bool connected)
 {
+  ++mConnectionChanges;
   if (first < 0) return;
   const long long end = (long long) first + (count > 0 ? count : 0);
   for (int i = first; i < NOutChannels() && i < end; ++i)
@@ -593,7 +595,7 @@ void IPlugBase::ProcessHostSlices(const HostChannels<Sample>* inputs, int nInput
   const int width = mSlice64.GetSize();
   // The run's buffers advanced by offset frames (null stays null).
   auto Offset = [&](const HostChannels<Sample>& run, int offset) -> Sample** {
-    if (!run.mBuffers) return nullptr;
+    if (!run.mBuffers || offset == 0) return run.mBuffers;
     for (int k = 0; k < run.mCount && k < width; ++k)
       offsetBuffers[k] = run.mBuffers[k] ? run.mBuffers[k] + offset : nullptr;
     return offsetBuffers;

@@ -427,6 +427,27 @@ void IPlugVST3::SilenceInput(int channel)
 // supply is disconnected and reads silence.
 void IPlugVST3::ConnectChannels(const ProcessData& data, int* nMain, int* nSidechain)
 {
+  // Hosts send the same layout block after block: while it and the
+  // connections made for it stand, there is nothing to do.
+  BlockLayout layout;
+  layout.mNumInputs = data.numInputs;
+  layout.mMainChannels = data.numInputs > 0 ? data.inputs[0].numChannels : 0;
+  layout.mSidechainChannels = data.numInputs > 1 ? data.inputs[1].numChannels : 0;
+  const Bus* sidechainBus = mSideChainChannels ? mAudioInputs.get(1) : nullptr;
+  layout.mSidechainActive = sidechainBus && sidechainBus->isActive();
+  layout.mNumOutputs = data.numOutputs <= BlockLayout::kMaxOutputs ? data.numOutputs : -1;
+  for (int32 i = 0; i < layout.mNumOutputs; ++i)
+  {
+    layout.mOutputChannels[i] = data.outputs[i].numChannels;
+    layout.mOutputActive[i] = mAudioOutputs.get(i)->isActive();
+  }
+  if (layout.mNumOutputs >= 0 && layout == mLastLayout && ConnectionChanges() == mLastConnectionChanges)
+  {
+    *nMain = mLastMain;
+    *nSidechain = mLastSidechain;
+    return;
+  }
+
   const int mainWidth = NInChannels() - mSideChainChannels;
   *nMain = data.numInputs > 0 ? data.inputs[0].numChannels : 0;
   if (*nMain > mainWidth) *nMain = mainWidth;
@@ -461,6 +482,21 @@ void IPlugVST3::ConnectChannels(const ProcessData& data, int* nMain, int* nSidec
     start += nch;
   }
   ConnectOutputChannels(start, NOutChannels() - start, false);
+
+  mLastLayout = layout;
+  mLastConnectionChanges = ConnectionChanges();
+  mLastMain = *nMain;
+  mLastSidechain = *nSidechain;
+}
+
+bool IPlugVST3::BlockLayout::operator==(const BlockLayout& o) const
+{
+  if (mNumInputs != o.mNumInputs || mMainChannels != o.mMainChannels || mSidechainChannels != o.mSidechainChannels ||
+      mSidechainActive != o.mSidechainActive || mNumOutputs != o.mNumOutputs)
+    return false;
+  for (int32 i = 0; i < mNumOutputs; ++i)
+    if (mOutputChannels[i] != o.mOutputChannels[i] || mOutputActive[i] != o.mOutputActive[i]) return false;
+  return true;
 }
 
 template <class Sample>

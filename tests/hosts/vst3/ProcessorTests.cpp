@@ -331,6 +331,30 @@ TEST_F(Vst3Host, MissingBuffersReadSilence)
   EXPECT_EQ(block.mChannels[5], std::vector<double>(128, 9.0));
 }
 
+// The adapter keeps the connections of a layout that repeats; new bus
+// arrangements between two such blocks disconnect everything, and the next
+// block connects its channels again.
+TEST_F(Vst3Host, RepeatedLayoutAfterNewArrangementsIsHeard)
+{
+  ASSERT_EQ(Setup(kSample64, 128), kResultOk);
+  ParameterChanges bypass;
+  bypass.Set(kBypass, 1.0);
+  ASSERT_EQ(ApplyChanges(bypass), kResultOk);
+  AudioBlock<double> block(128);
+  block.FillSine(0, 0.5, 1000.0);
+  for (int round = 0; round < 3; ++round)
+  {
+    if (round == 2)
+    {
+      SpeakerArrangement ins[] = { SpeakerArr::kStereo, SpeakerArr::kStereo }, outs[] = { SpeakerArr::kStereo };
+      ASSERT_EQ(mProcessor->setBusArrangements(ins, 2, outs, 1), kResultOk);
+    }
+    std::fill(block.mChannels[4].begin(), block.mChannels[4].end(), 9.0);
+    ASSERT_EQ(mProcessor->process(&block.Data()), kResultOk);
+    EXPECT_EQ(block.mChannels[4], block.mChannels[0]) << round;
+  }
+}
+
 // A block larger than the prepared size runs in slices: the same audio as
 // the host cutting it into prepared-size blocks itself, in either sample size.
 template <class Sample>

@@ -99,17 +99,12 @@ void IParam::SetNormalized(double normalized)
   if (normalized < 0.0) normalized = 0.0;
   if (normalized > 1.0) normalized = 1.0;
 
-  mValue = ValueOfNormalized(normalized);
-}
-
-double IParam::ValueOfNormalized(double normalized) const
-{
   double v = GetNonNormalized(normalized);
   if (mType != kParamTypeDouble)
     v = std::floor(v / mStep + 0.5) * mStep;
   else if (mStep == 1.0)
     v = std::round(v);  // halves away from zero
-  return (v < mMax) ? v : mMax;
+  mValue = (v < mMax) ? v : mMax;
 }
 
 // The one plain-to-normalized mapping of the framework, the editor and the

@@ -41,8 +41,6 @@ public:
   // Values. Normalized values are clamped to [0, 1]; NaN is ignored.
   void Set(double value) { mValue = value; }
   void SetNormalized(double normalized);
-  // The plain value SetNormalized stores for a normalized value in [0, 1].
-  double ValueOfNormalized(double normalized) const;
   double Value() const { return mValue; }
   bool Bool() const { return mValue >= 0.5; }
   int Int() const { return int(mValue); }

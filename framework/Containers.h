@@ -15,6 +15,7 @@ struct InputChannel
   bool mConnected = false;
   double** mSrc = nullptr;             // this channel's entry of mInData
   WDL_TypedBuf<double> mScratchBuf;    // converted 32-bit input, or silence
+  bool mScratchSilent = false;         // the scratch buffer holds only zeros
   WDL_String mLabel;
 };
 

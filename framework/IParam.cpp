@@ -86,9 +86,11 @@ void IParam::SetDisplayText(int value, const char* text)
   CopyText(dt->mText, text);
 }
 
+// pow(x, 1) is x exactly, so the linear case skips the call.
 double IParam::GetNonNormalized(double normalized) const
 {
-  return mMin + (mMax - mMin) * std::pow(normalized, mShape);
+  const double shaped = mShape == 1.0 ? normalized : std::pow(normalized, mShape);
+  return mMin + (mMax - mMin) * shaped;
 }
 
 void IParam::SetNormalized(double normalized)
@@ -113,7 +115,8 @@ double IParam::GetNormalized(double value) const
   if (!(mMax > mMin)) return 0.0;
   if (!(value >= mMin)) value = mMin;
   if (value > mMax) value = mMax;
-  return std::pow((value - mMin) / (mMax - mMin), 1.0 / mShape);
+  const double linear = (value - mMin) / (mMax - mMin);
+  return mShape == 1.0 ? linear : std::pow(linear, 1.0 / mShape);
 }
 
 double IParam::DBToAmp() const

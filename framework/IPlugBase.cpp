@@ -30,6 +30,17 @@ void ZeroBuf(double* p, int n)
 {
   if (p && n > 0) std::memset(p, 0, sizeof(double) * (size_t) n);
 }
+
+// Host samples and the scratch buffers never overlap; the loops vectorise.
+void FloatToDouble(const float* __restrict src, double* __restrict dst, int n)
+{
+  for (int s = 0; s < n; ++s) dst[s] = (double) src[s];
+}
+
+void DoubleToFloat(const double* __restrict src, float* __restrict dst, int n)
+{
+  for (int s = 0; s < n; ++s) dst[s] = (float) src[s];
+}
 }  // namespace
 
 HostCode IdentifyHost(const char* hostName)
@@ -395,20 +406,9 @@ const char* IPlugBase::GetPresetName(int idx) const
 
 // ---------------------------------------------------------------- channels and the processing frame
 
-bool IPlugBase::IsInChannelConnected(int idx) const
-{
-  const InputChannel* ch = mInChannels.Get(idx);
-  return ch && ch->mConnected;
-}
-
-bool IPlugBase::IsOutChannelConnected(int idx) const
-{
-  const OutputChannel* ch = mOutChannels.Get(idx);
-  return ch && ch->mConnected;
-}
-
 void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
 {
+  ++mConnectionChanges;
   if (first < 0) return;
   const long long end = (long long) first + (count > 0 ? count : 0);
   for (int i = first; i < NInChannels() && i < end; ++i)
@@ -421,6 +421,7 @@ void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
 
 void IPlugBase::ConnectOutputChannels(int first, int count, bool connected)
 {
+  ++mConnectionChanges;
   if (first < 0) return;
   const long long end = (long long) first + (count > 0 ? count : 0);
   for (int i = first; i < NOutChannels() && i < end; ++i)
@@ -454,7 +455,7 @@ void IPlugBase::BindInputBuffers(int first, int count, double** hostBuffers, int
     }
     else
     {
-      ZeroBuf(ch->mScratchBuf.Get(), nFrames);
+      if (!ch->mScratchSilent) ZeroBuf(ch->mScratchBuf.Get(), nFrames);
       *ch->mSrc = ch->mScratchBuf.Get();
     }
   }
@@ -475,9 +476,14 @@ void IPlugBase::BindInputBuffers(int first, int count, float** hostBuffers, int 
       const float* src = hostBuffers ? hostBuffers[next++] : nullptr;
       double* dst = ch->mScratchBuf.Get();
       if (src)
-        for (int s = 0; s < nFrames; ++s) dst[s] = (double) src[s];
-      else
+      {
+        FloatToDouble(src, dst, nFrames);
+        ch->mScratchSilent = false;
+      }
+      else if (!ch->mScratchSilent)
+      {
         ZeroBuf(dst, nFrames);
+      }
       *ch->mSrc = dst;
     }
     DBGMSG("done\n");
@@ -535,8 +541,7 @@ void IPlugBase::ConvertOutputsToFloat(int nFrames)
   {
     OutputChannel* ch = mOutChannels.Get(j);
     if (!ch->mConnected || !ch->mFDest || !*ch->mDest) continue;
-    const double* src = *ch->mDest;
-    for (int s = 0; s < nFrames; ++s) ch->mFDest[s] = (float) src[s];
+    DoubleToFloat(*ch->mDest, ch->mFDest, nFrames);
   }
 }
 
@@ -590,7 +595,7 @@ void IPlugBase::ProcessHostSlices(const HostChannels<Sample>* inputs, int nInput
   const int width = mSlice64.GetSize();
   // The run's buffers advanced by offset frames (null stays null).
   auto Offset = [&](const HostChannels<Sample>& run, int offset) -> Sample** {
-    if (!run.mBuffers) return nullptr;
+    if (!run.mBuffers || offset == 0) return run.mBuffers;
     for (int k = 0; k < run.mCount && k < width; ++k)
       offsetBuffers[k] = run.mBuffers[k] ? run.mBuffers[k] + offset : nullptr;
     return offsetBuffers;
@@ -624,7 +629,12 @@ void IPlugBase::ProcessHostBlock(const HostChannels<float>* inputs, int nInputRu
 
 void IPlugBase::ClearScratchBuffers()
 {
-  for (int i = 0; i < NInChannels(); ++i) ZeroBuf(mInChannels.Get(i)->mScratchBuf.Get(), mBlockSize);
+  for (int i = 0; i < NInChannels(); ++i)
+  {
+    InputChannel* ch = mInChannels.Get(i);
+    ZeroBuf(ch->mScratchBuf.Get(), mBlockSize);
+    ch->mScratchSilent = true;
+  }
   for (int i = 0; i < NOutChannels(); ++i) ZeroBuf(mOutChannels.Get(i)->mScratchBuf.Get(), mBlockSize);
 }
 
@@ -638,6 +648,7 @@ void IPlugBase::SetBlockSize(int frames)
     InputChannel* ch = mInChannels.Get(i);
     const double* old = ch->mScratchBuf.Get();
     ZeroBuf(ch->mScratchBuf.Resize(frames), frames);
+    ch->mScratchSilent = true;
     if (!ch->mConnected || *ch->mSrc == old) *ch->mSrc = ch->mScratchBuf.Get();
   }
   for (int i = 0; i < NOutChannels(); ++i)

@@ -172,10 +172,21 @@ public:
   // ---- Channels and the processing frame
   int NInChannels() const { return mInChannels.GetSize(); }
   int NOutChannels() const { return mOutChannels.GetSize(); }
-  bool IsInChannelConnected(int idx) const;
-  bool IsOutChannelConnected(int idx) const;
+  bool IsInChannelConnected(int idx) const
+  {
+    const InputChannel* ch = mInChannels.Get(idx);
+    return ch && ch->mConnected;
+  }
+  bool IsOutChannelConnected(int idx) const
+  {
+    const OutputChannel* ch = mOutChannels.Get(idx);
+    return ch && ch->mConnected;
+  }
   void ConnectInputChannels(int first, int count, bool connected);
   void ConnectOutputChannels(int first, int count, bool connected);
+  // Grows with every call of the two above: an adapter that keeps the
+  // connections of its last block can tell that they still stand.
+  unsigned ConnectionChanges() const { return mConnectionChanges; }
   void BindInputBuffers(int first, int count, double** hostBuffers, int nFrames);
   void BindInputBuffers(int first, int count, float** hostBuffers, int nFrames);
   void BindOutputBuffers(int first, int count, double** hostBuffers);
@@ -247,6 +258,7 @@ private:
   // Host buffers advanced to a slice's offset, one per channel record.
   WDL_TypedBuf<double*> mSlice64;
   WDL_TypedBuf<float*> mSlice32;
+  unsigned mConnectionChanges = 0;
 
 public:
   WDL_PtrList<ChannelIOPair> mChannelIO;

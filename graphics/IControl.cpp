@@ -169,8 +169,11 @@ IControl::AuxParam* IControl::GetAuxParam(int auxIdx) const
   return (auxIdx >= 0 && auxIdx < mAuxParams.GetSize()) ? mAuxParams.Get() + auxIdx : nullptr;
 }
 
+std::atomic<unsigned> IControl::sAuxBindings {0u};
+
 void IControl::BindAuxParam(int paramIdx)
 {
+  sAuxBindings.fetch_add(1u, std::memory_order_relaxed);
   const int n = mAuxParams.GetSize();
   AuxParam* list = mAuxParams.Resize(n + 1);
   AuxParam* aux = new (list + n) AuxParam();

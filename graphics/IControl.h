@@ -61,6 +61,9 @@ public:
   void PromptUserInput(IRECT* area);
   int GetAuxParamIdx(int paramIdx) const;
   void BindAuxParam(int paramIdx);
+  // Counts BindAuxParam calls of every control, so an editor can tell that
+  // its parameter index is out of date.
+  static unsigned AuxBindingCount() { return sAuxBindings.load(std::memory_order_relaxed); }
   void PushAuxParamsToPlug();
   int NAuxParams() const { return mAuxParams.GetSize(); }
   AuxParam* GetAuxParam(int auxIdx) const;
@@ -75,7 +78,7 @@ public:
   IPlugBase* mPlug = nullptr;
   IRECT mRect;
   IRECT mHitRect;
-  int mParamIdx = -1;
+  int mParamIdx = -1;  // set before the control is attached: the editor indexes it then
   WDL_TypedBuf<AuxParam> mAuxParams;
   RelaxedAtomic<double> mValue { 0.0 };
   RelaxedAtomic<double> mDefaultValue { -1.0 };  // unknown until the plug-in pushes a value
@@ -92,4 +95,7 @@ public:
   IControl* mValueTextControl = nullptr;  // not owned
   IControl* mNameTextControl = nullptr;   // not owned
   const char* mTooltip = nullptr;         // not owned
+
+private:
+  static std::atomic<unsigned> sAuxBindings;
 };

@@ -1,5 +1,6 @@
 #include "graphics/IGraphics.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -68,6 +69,7 @@ void IGraphics::Resize(int width, int height)
   mSwallowMouseUp = false;
   if (mKeyReceiver && mControls.Find(mKeyReceiver) >= 0) mKeyReceiver = nullptr;
   mControls.Empty(true);
+  IndexParamControls();
   delete mBackBuffer;
   mBackBuffer = nullptr;
   delete mScratchBitmap;
@@ -82,12 +84,48 @@ void IGraphics::AttachBackground(int id, const char* fileName)
 {
   IBitmap bg = LoadBitmap(id, fileName, 1);
   mControls.Insert(0, new IBitmapControl(mPlug, 0, 0, -1, &bg, kBlendCopy));
+  IndexParamControls();
 }
 
 int IGraphics::AttachControl(IControl* control)
 {
   mControls.Add(control);
+  IndexParamControls();
   return mControls.GetSize() - 1;
+}
+
+void IGraphics::IndexParamControls()
+{
+  int n = 0;
+  for (int i = 0; i < mControls.GetSize(); ++i) n += 1 + mControls.Get(i)->NAuxParams();
+  ParamLink* links = mParamLinks.Resize(n);
+  n = 0;
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    const IControl* c = mControls.Get(i);
+    links[n++] = {c->mParamIdx, i, -1};
+    // Only the first aux binding of a parameter takes its values.
+    for (int a = 0; a < c->NAuxParams(); ++a)
+    {
+      const int p = c->GetAuxParam(a)->mParamIdx;
+      if (c->GetAuxParamIdx(p) == a) links[n++] = {p, i, a};
+    }
+  }
+  mParamLinks.Resize(n);
+  std::sort(links, links + n, [](const ParamLink& a, const ParamLink& b) {
+    if (a.mParamIdx != b.mParamIdx) return a.mParamIdx < b.mParamIdx;
+    if (a.mControlIdx != b.mControlIdx) return a.mControlIdx < b.mControlIdx;
+    return a.mAuxIdx < b.mAuxIdx;
+  });
+  mIndexedControls = mControls.GetSize();
+  mIndexedAuxBindings = IControl::AuxBindingCount();
+}
+
+// A control list changed behind the attach calls, or an aux parameter bound
+// since, leaves the index out of date.
+bool IGraphics::ParamIndexIsCurrent() const
+{
+  return mIndexedControls == mControls.GetSize() && mIndexedAuxBindings == IControl::AuxBindingCount();
 }
 
 void IGraphics::GrayOutControl(int paramIdx, bool gray)
@@ -110,12 +148,28 @@ void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized
     if (!param) return;
     value = param->GetNormalized(value);
   }
-  for (int i = 0; i < mControls.GetSize(); ++i)
+  if (!ParamIndexIsCurrent())
   {
-    IControl* c = mControls.Get(i);
-    if (c->mParamIdx == paramIdx) c->SetValueFromPlug(value);
-    const int auxIdx = c->GetAuxParamIdx(paramIdx);
-    if (auxIdx >= 0) c->SetAuxParamValueFromPlug(auxIdx, value);
+    for (int i = 0; i < mControls.GetSize(); ++i)
+    {
+      IControl* c = mControls.Get(i);
+      if (c->mParamIdx == paramIdx) c->SetValueFromPlug(value);
+      const int auxIdx = c->GetAuxParamIdx(paramIdx);
+      if (auxIdx >= 0) c->SetAuxParamValueFromPlug(auxIdx, value);
+    }
+    return;
+  }
+  const ParamLink* begin = mParamLinks.Get();
+  const ParamLink* end = begin + mParamLinks.GetSize();
+  const ParamLink* link = std::lower_bound(begin, end, paramIdx,
+                                           [](const ParamLink& l, int p) { return l.mParamIdx < p; });
+  for (; link != end && link->mParamIdx == paramIdx; ++link)
+  {
+    IControl* c = mControls.Get(link->mControlIdx);
+    if (link->mAuxIdx < 0)
+      c->SetValueFromPlug(value);
+    else
+      c->SetAuxParamValueFromPlug(link->mAuxIdx, value);
   }
 }
 

@@ -235,4 +235,19 @@ private:
 
   int mGestureParamIdx = -1;
   bool mSwallowMouseUp = false;
+
+  // The controls bound to each parameter, as their own parameter (aux -1) or
+  // as an aux parameter, ordered by parameter, control and aux index.
+  struct ParamLink
+  {
+    int mParamIdx;
+    int mControlIdx;
+    int mAuxIdx;
+  };
+  // Rebuilds the links when the control list changes.
+  void IndexParamControls();
+  bool ParamIndexIsCurrent() const;
+  WDL_TypedBuf<ParamLink> mParamLinks;
+  int mIndexedControls = 0;         // the control count the links were built for
+  unsigned mIndexedAuxBindings = 0;  // IControl::AuxBindingCount() then
 };

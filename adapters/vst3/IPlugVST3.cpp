@@ -63,6 +63,8 @@ IPlugVST3::IPlugVST3(const IPlugInstanceInfo&, int nParams, const char* channelI
   ConnectInputChannels(0, NInChannels(), true);
   ConnectOutputChannels(0, NOutChannels(), true);
   CreateDelay();
+  QueuedValue* queued = mQueued.Resize(NParams());
+  for (int i = 0; i < NParams(); ++i) queued[i] = QueuedValue();
 
   SetInputBusLabel(0, "Main Input");
   if (mSideChainChannels) SetInputBusLabel(1, "Aux Input");
@@ -378,7 +380,12 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (IParam* param = HostParam(id))
     {
+      // A host repeats unchanged values in every block: the value this
+      // processing call applied last, still standing, changes nothing.
+      QueuedValue* last = id < (ParamID) mQueued.GetSize() ? mQueued.Get() + id : nullptr;
+      if (last && value == last->mNormalized && param->mValue == last->mValue) continue;
       param->SetNormalized(value);
+      if (last) *last = {value, param->mValue};
       if (mGraphics) mGraphics->SetParameterFromPlug((int) id, param->GetNormalized(), true);
       OnParamChange((int) id);
     }
@@ -405,10 +412,14 @@ bool IPlugVST3::ProcessDataFits(const ProcessData& data) const
   return true;
 }
 
+// Only the float binding of a connected channel writes the scratch buffer,
+// so a channel that stays disconnected is silenced once.
 void IPlugVST3::SilenceInput(int channel)
 {
   InputChannel* ch = mInChannels.Get(channel);
-  if (ch && ch->mScratchBuf.Get()) std::memset(ch->mScratchBuf.Get(), 0, sizeof(double) * (size_t) mBlockSize);
+  if (!ch || ch->mScratchSilent || !ch->mScratchBuf.Get()) return;
+  std::memset(ch->mScratchBuf.Get(), 0, sizeof(double) * (size_t) mBlockSize);
+  ch->mScratchSilent = true;
 }
 
 // Main channels take the first input record, the sidechain channels the
@@ -416,6 +427,27 @@ void IPlugVST3::SilenceInput(int channel)
 // supply is disconnected and reads silence.
 void IPlugVST3::ConnectChannels(const ProcessData& data, int* nMain, int* nSidechain)
 {
+  // Hosts send the same layout block after block: while it and the
+  // connections made for it stand, there is nothing to do.
+  BlockLayout layout;
+  layout.mNumInputs = data.numInputs;
+  layout.mMainChannels = data.numInputs > 0 ? data.inputs[0].numChannels : 0;
+  layout.mSidechainChannels = data.numInputs > 1 ? data.inputs[1].numChannels : 0;
+  const Bus* sidechainBus = mSideChainChannels ? mAudioInputs.get(1) : nullptr;
+  layout.mSidechainActive = sidechainBus && sidechainBus->isActive();
+  layout.mNumOutputs = data.numOutputs <= BlockLayout::kMaxOutputs ? data.numOutputs : -1;
+  for (int32 i = 0; i < layout.mNumOutputs; ++i)
+  {
+    layout.mOutputChannels[i] = data.outputs[i].numChannels;
+    layout.mOutputActive[i] = mAudioOutputs.get(i)->isActive();
+  }
+  if (layout.mNumOutputs >= 0 && layout == mLastLayout && ConnectionChanges() == mLastConnectionChanges)
+  {
+    *nMain = mLastMain;
+    *nSidechain = mLastSidechain;
+    return;
+  }
+
   const int mainWidth = NInChannels() - mSideChainChannels;
   *nMain = data.numInputs > 0 ? data.inputs[0].numChannels : 0;
   if (*nMain > mainWidth) *nMain = mainWidth;
@@ -450,6 +482,21 @@ void IPlugVST3::ConnectChannels(const ProcessData& data, int* nMain, int* nSidec
     start += nch;
   }
   ConnectOutputChannels(start, NOutChannels() - start, false);
+
+  mLastLayout = layout;
+  mLastConnectionChanges = ConnectionChanges();
+  mLastMain = *nMain;
+  mLastSidechain = *nSidechain;
+}
+
+bool IPlugVST3::BlockLayout::operator==(const BlockLayout& o) const
+{
+  if (mNumInputs != o.mNumInputs || mMainChannels != o.mMainChannels || mSidechainChannels != o.mSidechainChannels ||
+      mSidechainActive != o.mSidechainActive || mNumOutputs != o.mNumOutputs)
+    return false;
+  for (int32 i = 0; i < mNumOutputs; ++i)
+    if (mOutputChannels[i] != o.mOutputChannels[i] || mOutputActive[i] != o.mOutputActive[i]) return false;
+  return true;
 }
 
 template <class Sample>

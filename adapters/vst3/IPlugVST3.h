@@ -9,6 +9,8 @@
 #include "platform/wdl/heapbuf.h"
 #include "platform/wdl/ptrlist.h"
 
+#include <limits>
+
 // What the VST 3 builds give the effect's constructor: nothing.
 struct IPlugInstanceInfo
 {
@@ -127,4 +129,31 @@ private:
   IParam* HostParam(ParamID id) const;
 
   bool mIsPrepared = false;  // setupProcessing has succeeded
+
+  // Per parameter: the last queued value the processing call applied and the
+  // plain value it gave; NaN until the first one.
+  struct QueuedValue
+  {
+    double mNormalized = std::numeric_limits<double>::quiet_NaN();
+    double mValue = std::numeric_limits<double>::quiet_NaN();
+  };
+  WDL_TypedBuf<QueuedValue> mQueued;
+
+  // What ConnectChannels reads of a block: the buffer records' channel
+  // counts and the buses' active states.
+  struct BlockLayout
+  {
+    static constexpr int kMaxOutputs = 4;
+    int32 mNumInputs = -1;
+    int32 mMainChannels = 0;
+    int32 mSidechainChannels = 0;
+    bool mSidechainActive = false;
+    int32 mNumOutputs = -1;  // -1: more buses than are kept
+    int32 mOutputChannels[kMaxOutputs] = {};
+    bool mOutputActive[kMaxOutputs] = {};
+    bool operator==(const BlockLayout& o) const;
+  };
+  BlockLayout mLastLayout;                // of the last block connected; never matches at first
+  unsigned mLastConnectionChanges = 0;    // ConnectionChanges() after it
+  int mLastMain = 0, mLastSidechain = 0;  // the channel counts it gave
 };

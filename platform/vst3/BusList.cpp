@@ -4,11 +4,6 @@ namespace Steinberg
 {
 namespace Vst
 {
-Bus* BusList::get(int32 index) const
-{
-  return (index >= 0 && index < getCount()) ? mBuses[(size_t) index].get() : nullptr;
-}
-
 Bus* BusList::add(Bus* bus)
 {
   if (bus) mBuses.emplace_back(bus);

@@ -17,7 +17,11 @@ public:
   MediaType getType() const { return mType; }
   BusDirection getDirection() const { return mDirection; }
   int32 getCount() const { return (int32) mBuses.size(); }
-  Bus* get(int32 index) const;
+  // Null for an index outside the list.
+  Bus* get(int32 index) const
+  {
+    return (index >= 0 && index < getCount()) ? mBuses[(size_t) index].get() : nullptr;
+  }
   // Takes ownership; returns the bus.
   Bus* add(Bus* bus);
   // Puts bus in place of the one at index (deleted); false when there is none.

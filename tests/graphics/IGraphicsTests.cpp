@@ -187,6 +187,38 @@ TEST_F(EditorFixture, SetParameterFromPlugNormalisesPlainValues)
   EXPECT_EQ(aux->mValue, 0.0);  // bound to another parameter
 }
 
+// A pushed value reaches every control bound to its parameter, as the
+// control's own or as its first aux parameter of that index, also after a
+// background shifted the list and after an aux binding made once attached.
+TEST_F(EditorFixture, PushedValuesReachEveryBoundControl)
+{
+  auto* both = new CountingControl(&plug, IRECT(0, 0, 1, 1), 1);
+  both->BindAuxParam(2);
+  both->BindAuxParam(1);
+  both->BindAuxParam(1);  // a second binding of the same index takes nothing
+  CountingControl* own = Add(IRECT(0, 0, 1, 1), 1);
+  g->AttachControl(both);
+  CountingControl* other = Add(IRECT(0, 0, 1, 1), 0);
+  auto check = [&](double v, const char* when) {
+    EXPECT_EQ(own->mValue, v) << when;
+    EXPECT_EQ(both->mValue, v) << when;
+    EXPECT_EQ(both->GetAuxParam(0)->mValue, 0.0) << when;
+    EXPECT_EQ(both->GetAuxParam(1)->mValue, v) << when;
+    EXPECT_EQ(both->GetAuxParam(2)->mValue, 0.0) << when;
+    EXPECT_EQ(other->mValue, 0.0) << when;
+  };
+  g->SetParameterFromPlug(1, 0.25, true);
+  check(0.25, "attached");
+  RegisterCoordinatePNG(9001, 200, 100);
+  g->AttachBackground(9001, "bkg.png");
+  g->SetParameterFromPlug(1, 0.5, true);
+  check(0.5, "behind a background");
+  other->BindAuxParam(1);
+  g->SetParameterFromPlug(1, 0.75, true);
+  check(0.75, "bound later");
+  EXPECT_EQ(other->GetAuxParam(0)->mValue, 0.75);
+}
+
 TEST_F(EditorFixture, SetEditorGraphicsPushesEveryParameterAndValuesReachThePlug)
 {
   plug.GetParam(2)->Set(0.4);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,56 @@ TEST_F(Vst3Adapter, QueueValuesReachEditorAndEffect)
   data.inputParameterChanges = &changes;
   ASSERT_EQ(Processor()->process(&data), kResultOk);
   EXPECT_EQ(mPlug->mLog, (std::vector<std::string> { "editor 1 0.5 norm", "param 1" }));
+}
+
+// A host repeats the values of its automation in every block. The value the
+// processing call applied last changes nothing while it stands; a value set
+// around the queue (by the controller without the handler, or by the
+// editor) makes the same queued value apply again.
+TEST_F(Vst3Adapter, RepeatedQueueValuesChangeNothing)
+{
+  AttachEditor();
+  ProcessSetup setup { kRealtime, kSample32, 64, 48000.0 };
+  ASSERT_EQ(Processor()->setupProcessing(&setup), kResultOk);
+  const std::vector<std::string> applied { "editor 3 0.25 norm", "param 3" }, nothing {};
+  struct Step
+  {
+    const char* name;
+    std::function<void()> before;
+    double value;
+    const std::vector<std::string>& log;
+  } steps[] = {
+    { "first", [] {}, 0.25, applied },
+    { "repeated", [] {}, 0.25, nothing },
+    { "repeated again", [] {}, 0.25, nothing },
+    { "set by the controller", [&] { Controller()->setParamNormalized(3, 0.75); }, 0.25, applied },
+    { "set by the editor", [&] { mPlug->SetParameterFromGUI(3, 0.75); }, 0.25, applied },
+    { "repeated after", [] {}, 0.25, nothing },
+  };
+  for (const Step& step : steps)
+  {
+    step.before();
+    mPlug->mLog.clear();
+    ParameterChanges changes;
+    changes.Set(3, step.value);
+    ProcessData data {};
+    data.symbolicSampleSize = kSample32;
+    data.inputParameterChanges = &changes;
+    ASSERT_EQ(Processor()->process(&data), kResultOk);
+    EXPECT_EQ(mPlug->mLog, step.log) << step.name;
+    EXPECT_DOUBLE_EQ(mPlug->GetParam(3)->Value(), -6.0) << step.name;
+  }
+
+  // Earlier points of a queue do not count: its last one equals the value.
+  ParameterChanges ramp;
+  ramp.Set(3, 0.9);
+  ramp.mQueues.back().mPoints.push_back({ 32, 0.25 });
+  ProcessData data {};
+  data.symbolicSampleSize = kSample32;
+  data.inputParameterChanges = &ramp;
+  mPlug->mLog.clear();
+  ASSERT_EQ(Processor()->process(&data), kResultOk);
+  EXPECT_EQ(mPlug->mLog, nothing);
 }
 
 // A restored state updates the editor's controls, also when the bypass flag

@@ -331,6 +331,30 @@ TEST_F(Vst3Host, MissingBuffersReadSilence)
   EXPECT_EQ(block.mChannels[5], std::vector<double>(128, 9.0));
 }
 
+// The adapter keeps the connections of a layout that repeats; new bus
+// arrangements between two such blocks disconnect everything, and the next
+// block connects its channels again.
+TEST_F(Vst3Host, RepeatedLayoutAfterNewArrangementsIsHeard)
+{
+  ASSERT_EQ(Setup(kSample64, 128), kResultOk);
+  ParameterChanges bypass;
+  bypass.Set(kBypass, 1.0);
+  ASSERT_EQ(ApplyChanges(bypass), kResultOk);
+  AudioBlock<double> block(128);
+  block.FillSine(0, 0.5, 1000.0);
+  for (int round = 0; round < 3; ++round)
+  {
+    if (round == 2)
+    {
+      SpeakerArrangement ins[] = { SpeakerArr::kStereo, SpeakerArr::kStereo }, outs[] = { SpeakerArr::kStereo };
+      ASSERT_EQ(mProcessor->setBusArrangements(ins, 2, outs, 1), kResultOk);
+    }
+    std::fill(block.mChannels[4].begin(), block.mChannels[4].end(), 9.0);
+    ASSERT_EQ(mProcessor->process(&block.Data()), kResultOk);
+    EXPECT_EQ(block.mChannels[4], block.mChannels[0]) << round;
+  }
+}
+
 // A block larger than the prepared size runs in slices: the same audio as
 // the host cutting it into prepared-size blocks itself, in either sample size.
 template <class Sample>
@@ -396,6 +420,7 @@ struct Phase
   int blocks;
   bool active;      // the host has the sidechain bus active
   double amplitude; // of the sidechain signal supplied
+  bool supplied = true;  // the block carries the sidechain bus's buffers
 };
 
 std::vector<float> RunSidechain(IPluginFactory* factory, HostApplication* app, std::vector<Phase> phases,
@@ -425,7 +450,7 @@ std::vector<float> RunSidechain(IPluginFactory* factory, HostApplication* app, s
     {
       block.FillSine(0, 0.01, 440.0, n * 512);
       block.FillSine(1, phase.amplitude, 100.0, n * 512);
-      ProcessData& data = block.Data(n == 0 ? &ext : nullptr);
+      ProcessData& data = block.Data(n == 0 ? &ext : nullptr, phase.supplied ? 2 : 1);
       if (monoSidechain) data.inputs[1].numChannels = 1;
       EXPECT_EQ(p->process(&data), kResultOk);
       out.insert(out.end(), block.mChannels[4].begin(), block.mChannels[4].end());
@@ -458,6 +483,10 @@ TEST_F(Vst3Host, SidechainOnAndOff)
   const std::vector<float> onThenOff = RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, false, 0.9 } });
   const std::vector<float> onThenSilent = RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, true, 0.0 } });
   EXPECT_TRUE(onThenOff == onThenSilent);
+  // Active, but the host leaves its buffers out: what was heard before goes.
+  const std::vector<float> onThenMissing =
+    RunSidechain(mFactory, &mHostApp, { { 10, true, 0.9 }, { 10, true, 0.9, false } });
+  EXPECT_TRUE(onThenMissing == onThenSilent);
 }
 
 // A sidechain bus made anew (mono) keeps the host's activation and is heard.

@@ -3,6 +3,7 @@
 // that follows one timer period (40 ms) of audio, in which the meter and the
 // two traces have moved. The audio is processed outside the timed part.
 #include "effect/DravoltOrvandel.h"
+#include "effect/IOscilloscopeControl.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 
 #include "bench/BenchSignal.h"
@@ -51,10 +52,25 @@ void RunTimerPeriod(DravoltOrvandel& plug, int* position)
   *position += kTimerFrames;
 }
 
+// Plays timer periods, drawing each, until both traces span their width, as
+// they do a few seconds after the editor opens.
+void FillTraces(DravoltOrvandel& plug, int* position)
+{
+  IGraphicsHeadless* g = Editor(plug);
+  const auto* in = static_cast<IOscilloscopeControl*>(g->GetControl(plug.GetEditorControlIndices().mInScopeIdx));
+  const auto* out = static_cast<IOscilloscopeControl*>(g->GetControl(plug.GetEditorControlIndices().mOutScopeIdx));
+  for (int i = 0; i < 10000 && (in->NPoints() < in->Capacity() || out->NPoints() < out->Capacity()); ++i) {
+    RunTimerPeriod(plug, position);
+    g->PumpFrame();
+  }
+}
+
 void BM_EditorFullRedraw(benchmark::State& state)
 {
   auto plug = MakeEffect();
   IGraphicsHeadless* g = Editor(*plug);
+  int position = 0;
+  FillTraces(*plug, &position);
   g->SetAllControlsDirty();
   g->PumpFrame();  // decodes the images once
   for (auto _ : state) {
@@ -71,6 +87,7 @@ void BM_EditorTimerFrame(benchmark::State& state)
   int position = 0;
   g->SetAllControlsDirty();
   g->PumpFrame();
+  FillTraces(*plug, &position);
   IRECT drawn;
   for (auto _ : state) {
     state.PauseTiming();

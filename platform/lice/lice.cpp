@@ -37,6 +37,18 @@ inline int Dodge(int d, int s)
   return v > 255 ? 255 : v;
 }
 
+// Mix of every channel at once, the same rounding as Mix: red and blue, then
+// green and alpha, each in two 16-bit lanes that cannot carry into each other
+// (255 * 256 + 128 < 65536). The alpha channel mixes toward 255. w: 0..256.
+inline LICE_pixel MixOpaque(LICE_pixel d, LICE_pixel s, int w)
+{
+  const uint32_t iw = 256 - (uint32_t) w;
+  const uint32_t rb = (((s & 0xff00ffu) * (uint32_t) w + (d & 0xff00ffu) * iw + 0x800080u) >> 8) & 0xff00ffu;
+  const uint32_t sga = ((s >> 8) & 0xffu) | 0xff0000u;
+  const uint32_t ga = ((sga * (uint32_t) w + ((d >> 8) & 0xff00ffu) * iw + 0x800080u) >> 8) & 0xff00ffu;
+  return rb | (ga << 8);
+}
+
 // w: opacity weight 0..256; the source's alpha is applied here with USE_ALPHA.
 inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w, int mode)
 {
@@ -53,8 +65,7 @@ inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w, int mode)
       return LICE_RGBA(Mix(dr, Dodge(dr, sr), w), Mix(dg, Dodge(dg, sg), w),
                        Mix(db, Dodge(db, sb), w), Mix(da, 255, w));
     default:
-      if (mode & LICE_BLIT_USE_ALPHA)
-        return LICE_RGBA(Mix(dr, sr, w), Mix(dg, sg, w), Mix(db, sb, w), Mix(da, 255, w));
+      if (mode & LICE_BLIT_USE_ALPHA) return MixOpaque(d, s, w);
       if (w >= 256) return s;
       return LICE_RGBA(Mix(dr, sr, w), Mix(dg, sg, w), Mix(db, sb, w), Mix(da, LICE_GETA(s), w));
   }
@@ -112,13 +123,84 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
         const LICE_pixel s = sp[x];
         const int a = LICE_GETA(s);
         if (a == 0) continue;
-        dp[x] = (a == 255 && w256 >= 256) ? s : Blend(dp[x], s, w256, mode);
+        if (a == 255 && w256 >= 256)
+          dp[x] = s;
+        else
+        {
+          const int w = (a * w256 + 127) / 255;
+          if (w > 0) dp[x] = MixOpaque(dp[x], s, w);
+        }
       }
       continue;
     }
     for (int x = 0; x < w; ++x) dp[x] = Blend(dp[x], sp[x], w256, mode);
   }
 }
+
+namespace {
+
+// Longest major extent the stepper takes: its products stay below 2^63.
+constexpr long long kMaxStepperSpan = 1LL << 30;
+
+// The antialiased walk along the major axis a, from lo to hi, of the line
+// whose minor coordinate is b = b1 + (a - a1) * db / da, kept exactly as a
+// whole part fb and a remainder r / da. The near pixel's weight,
+// floor(w * (1 - r / da) + 1/2), is kept the same way as a quotient and a
+// remainder of (2w (da - r) + da) / 2da, so no pixel needs a division.
+// Needs 0 < da, |db| <= da and lo..hi within a1..a1 + da (or a1 - da..a1).
+// Checked: the minor axis may leave the bitmap, so every pixel is tested.
+template <bool Steep, bool Checked>
+void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLimit, long long a1, long long b1,
+                     long long da, long long db, long long lo, long long hi, LICE_pixel color, int w256,
+                     int mode)
+{
+  auto floorDiv = [](long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); };
+  const long long n0 = (lo - a1) * db;
+  const long long q0 = floorDiv(n0, da);
+  long long fb = b1 + q0, r = n0 - q0 * da;
+  const long long stepQ = floorDiv(db, da), stepR = db - stepQ * da;  // db = stepQ * da + stepR
+  const long long m = 2 * da;
+  const long long y0 = 2 * w256 * (da - r) + da;
+  long long wq = y0 / m, wr = y0 % m;
+  const long long s = 2 * w256 * stepR, sq = s / m, sr = s % m;
+  const bool alphaCopy = mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA);
+  const int ca = LICE_GETA(color);
+  auto put = [&](long long major, long long minor, int w) {
+    if (Checked && (minor < 0 || minor >= minorLimit)) return;
+    LICE_pixel& d = Steep ? bits[(size_t) major * span + (size_t) minor] : bits[(size_t) minor * span + (size_t) major];
+    if (alphaCopy)
+    {
+      const int wa = (ca * w + 127) / 255;
+      if (wa > 0) d = MixOpaque(d, color, wa);
+    }
+    else
+      d = Blend(d, color, w, mode);
+  };
+  for (long long a = lo;;)
+  {
+    const int wNear = (int) wq, wFar = w256 - wNear;
+    put(a, fb, wNear);
+    if (wFar > 0) put(a, fb + 1, wFar);
+    if (++a > hi) break;
+    fb += stepQ;
+    r += stepR;
+    wq -= sq;
+    wr -= sr;
+    if (wr < 0)
+    {
+      wr += m;
+      --wq;
+    }
+    if (r >= da)
+    {
+      r -= da;
+      ++fb;
+      wq += w256;
+    }
+  }
+}
+
+} // namespace
 
 void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color,
                float alpha, int mode, bool aa)
@@ -146,6 +228,32 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
   long long lo = a1 < a2 ? a1 : a2, hi = a1 < a2 ? a2 : a1;
   if (lo < 0) lo = 0;
   if (hi > limit - 1) hi = limit - 1;
+  if (lo > hi) return;
+
+  if (aa && (da < 0 ? -da : da) <= kMaxStepperSpan)
+  {
+    // The same line with a positive major step; the minor axis is clipped
+    // once for the whole line when it stays inside the bitmap.
+    const long long pda = da < 0 ? -da : da ? da : 1, pdb = da < 0 ? -db : db;
+    const long long minorLimit = steep ? width : height;
+    const long long b2 = steep ? x2 : y2;
+    const bool inside = (b1 < b2 ? b1 : b2) >= 0 && (b1 < b2 ? b2 : b1) + 1 < minorLimit;
+    if (steep)
+    {
+      if (inside)
+        AntialiasedWalk<true, false>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+      else
+        AntialiasedWalk<true, true>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+    }
+    else
+    {
+      if (inside)
+        AntialiasedWalk<false, false>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+      else
+        AntialiasedWalk<false, true>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+    }
+    return;
+  }
 
   for (long long a = lo; a <= hi; ++a)
   {
@@ -159,10 +267,10 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
         put(a, bi, w256);
       continue;
     }
+    // Lines too long for the stepper's products: the same weights in doubles.
     const double fb = Floor(b);
-    const double frac = b - fb;
     const int bi = (int) fb;
-    const int wNear = (int) (w256 * (1.0 - frac) + 0.5), wFar = w256 - wNear;
+    const int wNear = (int) (w256 * (1.0 - (b - fb)) + 0.5), wFar = w256 - wNear;
     if (steep)
     {
       put(bi, a, wNear);

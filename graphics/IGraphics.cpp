@@ -45,9 +45,19 @@ IGraphics::~IGraphics()
   if (mKeyReceiver && mControls.Find(mKeyReceiver) < 0) delete mKeyReceiver;
   mKeyReceiver = nullptr;
   mControls.Empty(true);
-  delete mBackBuffer;
-  delete mScratchBitmap;
+  FreeDrawBitmaps();
   mControls.Free();
+}
+
+void IGraphics::FreeDrawBitmaps()
+{
+  delete mBackBuffer;
+  mBackBuffer = nullptr;
+  delete mScratchBitmap;
+  mScratchBitmap = nullptr;
+  delete mPassBuffer;
+  mPassBuffer = nullptr;
+  mBackBufferWhole = false;
 }
 
 // ---- Platform operations with a body here
@@ -68,10 +78,7 @@ void IGraphics::Resize(int width, int height)
   mSwallowMouseUp = false;
   if (mKeyReceiver && mControls.Find(mKeyReceiver) >= 0) mKeyReceiver = nullptr;
   mControls.Empty(true);
-  delete mBackBuffer;
-  mBackBuffer = nullptr;
-  delete mScratchBitmap;
-  mScratchBitmap = nullptr;
+  FreeDrawBitmaps();
   CreateDrawBitmaps();
   if (mPlug) mPlug->RequestEditorResize(width, height);
 }
@@ -144,20 +151,69 @@ bool IGraphics::Draw(IRECT* area)
 {
   if (!mBackBuffer) return false;
   if (!mControls.GetSize()) return true;
+  if (!DrawDamage(*area)) DrawControls(*area);
   mDrawArea = *area;
+  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->SetClean();
+  if (area->L <= 0 && area->T <= 0 && area->R >= mBackBuffer->getWidth() && area->B >= mBackBuffer->getHeight())
+    mBackBufferWhole = true;
+  return CopyToScreen(area);
+}
+
+void IGraphics::DrawControls(const IRECT& area)
+{
+  mDrawArea = area;
   for (int i = 0; i < mControls.GetSize(); ++i)
   {
     IControl* c = mControls.Get(i);
-    if (!c->IsHidden() && area->Intersects(c->GetRedrawRect())) c->Draw(this);
+    if (!c->IsHidden() && area.Intersects(c->GetRedrawRect())) c->Draw(this);
   }
-  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->SetClean();
-  return CopyToScreen(area);
+}
+
+// Pixels outside the damage are already what a full redraw would draw: the
+// back buffer holds the last picture and only dirty controls changed. Each
+// damaged rectangle is drawn from the background up in a copy of the back
+// buffer, so lines and text, which are not clipped to mDrawArea, cannot
+// touch the back buffer outside it; then the rectangle is copied back.
+bool IGraphics::DrawDamage(const IRECT& area)
+{
+  // Extra pixels worth redrawing to save one rectangle.
+  constexpr int kRectCost = 128;
+  if (!mBackBufferWhole) return false;
+  IRECT dirty;
+  if (!IsDirty(&dirty) || dirty != area) return false;
+  const int w = mBackBuffer->getWidth(), h = mBackBuffer->getHeight();
+  if (!mPassBuffer) mPassBuffer = new LICE_SysBitmap(w, h);
+  if (mPassBuffer->getWidth() != w || mPassBuffer->getHeight() != h || !mPassBuffer->getBits()) return false;
+  mDamage.Reset(w, h);
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    if (c->IsDirty()) c->AddDamage(&mDamage);
+  }
+  mDamage.BuildRects(area, kRectCost, &mDamageRects);
+
+  LICE_SysBitmap* const back = mBackBuffer;
+  mPartialRedraw = true;
+  for (const IRECT& r : mDamageRects)
+  {
+    LICE_RECT src;
+    src.left = r.L;
+    src.top = r.T;
+    src.right = r.R;
+    src.bottom = r.B;
+    LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+    mBackBuffer = mPassBuffer;
+    DrawControls(r);
+    mBackBuffer = back;
+    LICE_Blit(back, mPassBuffer, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+  }
+  mPartialRedraw = false;
+  return true;
 }
 
 void IGraphics::CreateDrawBitmaps()
 {
-  delete mBackBuffer;
-  delete mScratchBitmap;
+  FreeDrawBitmaps();
   mBackBuffer = new LICE_SysBitmap(mWidth, mHeight);
   mScratchBitmap = new LICE_MemBitmap();
 }

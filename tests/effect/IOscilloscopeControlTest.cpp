@@ -97,7 +97,7 @@ TEST_F(ScopeFixture, EachPointRequestsARedraw)
   while (g.PumpFrame()) {}
   Push({ 0.5 });
   ASSERT_TRUE(g.PumpFrame(&area));
-  EXPECT_EQ(area, IRECT(10, 5, 20, 25));
+  EXPECT_EQ(area, IRECT(10, 5, 20, 26));  // and the row below: value 0 lies on the bottom edge
   EXPECT_TRUE(g.PumpFrame());  // drawn twice, as any pushed value
   EXPECT_FALSE(g.PumpFrame());
   Push({ 0.5 });  // the same value still moves the trace

@@ -52,6 +52,13 @@ void RunTimerPeriod(DravoltOrvandel& plug, int* position)
   *position += kTimerFrames;
 }
 
+// The timed redraw, a function of its own so that a profiler can pick it out
+// (valgrind --toggle-collect='*TimedRedraw*').
+__attribute__((noinline)) bool TimedRedraw(IGraphicsHeadless* g, IRECT* drawn)
+{
+  return g->PumpFrame(drawn);
+}
+
 // Plays timer periods, drawing each, until both traces span their width, as
 // they do a few seconds after the editor opens.
 void FillTraces(DravoltOrvandel& plug, int* position)
@@ -75,7 +82,7 @@ void BM_EditorFullRedraw(benchmark::State& state)
   g->PumpFrame();  // decodes the images once
   for (auto _ : state) {
     g->SetAllControlsDirty();
-    benchmark::DoNotOptimize(g->PumpFrame());
+    benchmark::DoNotOptimize(TimedRedraw(g, nullptr));
   }
 }
 BENCHMARK(BM_EditorFullRedraw)->Unit(benchmark::kMillisecond);
@@ -94,7 +101,7 @@ void BM_EditorTimerFrame(benchmark::State& state)
     RunTimerPeriod(*plug, &position);
     drawn = IRECT();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(g->PumpFrame(&drawn));
+    benchmark::DoNotOptimize(TimedRedraw(g, &drawn));
   }
   state.counters["area_px"] = static_cast<double>(drawn.W()) * drawn.H();
 }

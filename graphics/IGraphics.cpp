@@ -582,7 +582,16 @@ bool IGraphics::DrawLine(const IColor* color, float x1, float y1, float x2, floa
   int mode;
   float opacity;
   BlendToLice(blend, &mode, &opacity);
-  LICE_Line(mBackBuffer, ix1, iy1, ix2, iy2, Pack(color), opacity, mode, antiAlias);
+  // A partial redraw keeps only mDrawArea, so nothing else need be drawn.
+  LICE_RECT clip;
+  if (mPartialRedraw)
+  {
+    clip.left = mDrawArea.L;
+    clip.top = mDrawArea.T;
+    clip.right = mDrawArea.R;
+    clip.bottom = mDrawArea.B;
+  }
+  LICE_Line(mBackBuffer, ix1, iy1, ix2, iy2, Pack(color), opacity, mode, antiAlias, mPartialRedraw ? &clip : nullptr);
   return true;
 }
 

@@ -150,7 +150,7 @@ constexpr long long kMaxStepperSpan = 1LL << 30;
 // Needs 0 < da, |db| <= da and lo..hi within a1..a1 + da (or a1 - da..a1).
 // Checked: the minor axis may leave the bitmap, so every pixel is tested.
 template <bool Steep, bool Checked>
-void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLimit, long long a1, long long b1,
+void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long minorHi, long long a1, long long b1,
                      long long da, long long db, long long lo, long long hi, LICE_pixel color, int w256,
                      int mode)
 {
@@ -166,7 +166,7 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLimit, long l
   const bool alphaCopy = mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA);
   const int ca = LICE_GETA(color);
   auto put = [&](long long major, long long minor, int w) {
-    if (Checked && (minor < 0 || minor >= minorLimit)) return;
+    if (Checked && (minor < minorLo || minor >= minorHi)) return;
     LICE_pixel& d = Steep ? bits[(size_t) major * span + (size_t) minor] : bits[(size_t) minor * span + (size_t) major];
     if (alphaCopy)
     {
@@ -203,17 +203,25 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLimit, long l
 } // namespace
 
 void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color,
-               float alpha, int mode, bool aa)
+               float alpha, int mode, bool aa, const LICE_RECT* clip)
 {
   if (!dest || !dest->getBits()) return;
   const int w256 = Weight256(alpha);
   if (!w256) return;
   // The bitmap's fields once per line, not per pixel.
   LICE_pixel* const bits = dest->getBits();
-  const long long width = dest->getWidth(), height = dest->getHeight();
+  long long left = 0, top = 0, width = dest->getWidth(), height = dest->getHeight();  // right, bottom
+  if (clip)
+  {
+    if (clip->left > left) left = clip->left;
+    if (clip->top > top) top = clip->top;
+    if (clip->right < width) width = clip->right;
+    if (clip->bottom < height) height = clip->bottom;
+    if (left >= width || top >= height) return;
+  }
   const size_t span = (size_t) dest->getRowSpan();
   auto put = [&](long long x, long long y, int w) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < left || y < top || x >= width || y >= height) return;
     LICE_pixel& d = bits[(size_t) y * span + (size_t) x];
     d = Blend(d, color, w, mode);
   };
@@ -224,9 +232,9 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
   long long a1 = steep ? y1 : x1, a2 = steep ? y2 : x2;
   const long long b1 = steep ? x1 : y1;
   const long long da = steep ? dy : dx, db = steep ? dx : dy;
-  const long long limit = steep ? height : width;
+  const long long limitLo = steep ? top : left, limit = steep ? height : width;
   long long lo = a1 < a2 ? a1 : a2, hi = a1 < a2 ? a2 : a1;
-  if (lo < 0) lo = 0;
+  if (lo < limitLo) lo = limitLo;
   if (hi > limit - 1) hi = limit - 1;
   if (lo > hi) return;
 
@@ -235,22 +243,22 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
     // The same line with a positive major step; the minor axis is clipped
     // once for the whole line when it stays inside the bitmap.
     const long long pda = da < 0 ? -da : da ? da : 1, pdb = da < 0 ? -db : db;
-    const long long minorLimit = steep ? width : height;
+    const long long minorLo = steep ? left : top, minorHi = steep ? width : height;
     const long long b2 = steep ? x2 : y2;
-    const bool inside = (b1 < b2 ? b1 : b2) >= 0 && (b1 < b2 ? b2 : b1) + 1 < minorLimit;
+    const bool inside = (b1 < b2 ? b1 : b2) >= minorLo && (b1 < b2 ? b2 : b1) + 1 < minorHi;
     if (steep)
     {
       if (inside)
-        AntialiasedWalk<true, false>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+        AntialiasedWalk<true, false>(bits, span, minorLo, minorHi, a1, b1, pda, pdb, lo, hi, color, w256, mode);
       else
-        AntialiasedWalk<true, true>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+        AntialiasedWalk<true, true>(bits, span, minorLo, minorHi, a1, b1, pda, pdb, lo, hi, color, w256, mode);
     }
     else
     {
       if (inside)
-        AntialiasedWalk<false, false>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+        AntialiasedWalk<false, false>(bits, span, minorLo, minorHi, a1, b1, pda, pdb, lo, hi, color, w256, mode);
       else
-        AntialiasedWalk<false, true>(bits, span, minorLimit, a1, b1, pda, pdb, lo, hi, color, w256, mode);
+        AntialiasedWalk<false, true>(bits, span, minorLo, minorHi, a1, b1, pda, pdb, lo, hi, color, w256, mode);
     }
     return;
   }

@@ -151,7 +151,7 @@ long long FloorDiv(long long n, long long d)
 // Every pixel of an antialiased line against its exact coverage: along the
 // major axis a the minor coordinate b = b1 + (a - a1) * db / da splits the
 // weight w into floor(w * (1 - frac(b)) + 1/2) on floor(b) and the rest on
-// the pixel after it.
+// the pixel after it. A clip rectangle keeps exactly the pixels inside it.
 TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
 {
   struct Case
@@ -209,6 +209,29 @@ TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
             ASSERT_EQ(PixelAt(&got, x, y), PixelAt(&want, x, y))
               << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " colour " << std::hex
               << colour << std::dec << " opacity " << opacity << " at " << x << "," << y;
+
+        // With a clip rectangle: the same pixels inside it, none outside.
+        LICE_RECT clip;
+        clip.left = 9;
+        clip.top = 4;
+        clip.right = 41;
+        clip.bottom = 31;
+        for (bool aa : { true, false })
+        {
+          LICE_MemBitmap whole(W, H), clipped(W, H);
+          for (int i = 0; i < W * H; ++i) whole.getBits()[i] = clipped.getBits()[i] = ground;
+          const int mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
+          LICE_Line(&whole, c.x1, c.y1, c.x2, c.y2, colour, opacity, mode, aa);
+          LICE_Line(&clipped, c.x1, c.y1, c.x2, c.y2, colour, opacity, mode, aa, &clip);
+          for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+              const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+              ASSERT_EQ(PixelAt(&clipped, x, y), inside ? PixelAt(&whole, x, y) : ground)
+                << "clipped line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " aa " << aa << " at "
+                << x << "," << y;
+            }
+        }
       }
 }
 

@@ -177,7 +177,7 @@ void IGraphics::DrawControls(const IRECT& area)
 bool IGraphics::DrawDamage(const IRECT& area)
 {
   // Extra pixels worth redrawing to save one rectangle.
-  constexpr int kRectCost = 128;
+  constexpr int kRectCost = 512;
   if (!mBackBufferWhole) return false;
   IRECT dirty;
   if (!IsDirty(&dirty) || dirty != area) return false;

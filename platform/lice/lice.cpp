@@ -149,7 +149,7 @@ constexpr long long kMaxStepperSpan = 1LL << 30;
 // remainder of (2w (da - r) + da) / 2da, so no pixel needs a division.
 // Needs 0 < da, |db| <= da and lo..hi within a1..a1 + da (or a1 - da..a1).
 // Checked: the minor axis may leave the bitmap, so every pixel is tested.
-template <bool Steep, bool Checked>
+template <bool Steep, bool Checked, bool AlphaCopy>
 void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long minorHi, long long a1, long long b1,
                      long long da, long long db, long long lo, long long hi, LICE_pixel color, int w256,
                      int mode)
@@ -163,12 +163,13 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long
   const long long y0 = 2 * w256 * (da - r) + da;
   long long wq = y0 / m, wr = y0 % m;
   const long long s = 2 * w256 * stepR, sq = s / m, sr = s % m;
-  const bool alphaCopy = mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA);
   const int ca = LICE_GETA(color);
-  auto put = [&](long long major, long long minor, int w) {
+  // Steep: the row of a; otherwise the column of a.
+  LICE_pixel* line = Steep ? bits + (size_t) lo * span : bits + (size_t) lo;
+  auto put = [&](long long minor, int w) {
     if (Checked && (minor < minorLo || minor >= minorHi)) return;
-    LICE_pixel& d = Steep ? bits[(size_t) major * span + (size_t) minor] : bits[(size_t) minor * span + (size_t) major];
-    if (alphaCopy)
+    LICE_pixel& d = Steep ? line[minor] : line[(size_t) minor * span];
+    if (AlphaCopy)
     {
       const int wa = (ca * w + 127) / 255;
       if (wa > 0) d = MixOpaque(d, color, wa);
@@ -179,9 +180,10 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long
   for (long long a = lo;;)
   {
     const int wNear = (int) wq, wFar = w256 - wNear;
-    put(a, fb, wNear);
-    if (wFar > 0) put(a, fb + 1, wFar);
+    put(fb, wNear);
+    if (wFar > 0) put(fb + 1, wFar);
     if (++a > hi) break;
+    line += Steep ? span : 1;
     fb += stepQ;
     r += stepR;
     wq -= sq;
@@ -198,6 +200,17 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long
       wq += w256;
     }
   }
+}
+
+template <bool Steep, bool Checked>
+void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long minorHi, long long a1, long long b1,
+                     long long da, long long db, long long lo, long long hi, LICE_pixel color, int w256,
+                     int mode)
+{
+  if (mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA))
+    AntialiasedWalk<Steep, Checked, true>(bits, span, minorLo, minorHi, a1, b1, da, db, lo, hi, color, w256, mode);
+  else
+    AntialiasedWalk<Steep, Checked, false>(bits, span, minorLo, minorHi, a1, b1, da, db, lo, hi, color, w256, mode);
 }
 
 } // namespace

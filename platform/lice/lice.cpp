@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -71,6 +74,47 @@ inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w, int mode)
   }
 }
 
+#ifdef __SSE2__
+// The source-alpha copy of the blit, four pixels at a time, exactly as
+// MixOpaque with w = (alpha * w256 + 127) / 255 (which also gives the
+// untouched clear pixels and the copied opaque ones). Returns the number of
+// pixels done, a multiple of 4.
+int BlendAlphaCopy4(LICE_pixel* dp, const LICE_pixel* sp, int n, int w256)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32((int) 0xff000000u);
+  const __m128i weight = _mm_set1_epi32(w256);
+  const __m128i round127 = _mm_set1_epi32(127);
+  const __m128i div255 = _mm_set1_epi32(0x8081);  // (x * 0x8081) >> 23 == x / 255 for x < 65536
+  const __m128i full = _mm_set1_epi16(256), round128 = _mm_set1_epi16(128);
+  int x = 0;
+  for (; x + 4 <= n; x += 4)
+  {
+    const __m128i s = _mm_loadu_si128((const __m128i*) (sp + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xffff) continue;  // all clear
+    const __m128i d = _mm_loadu_si128((const __m128i*) (dp + x));
+    // Per pixel, in the low 16 bits of its 32-bit lane: w = (a * w256 + 127) / 255 (<= 256).
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i t = _mm_add_epi32(_mm_mullo_epi16(a, weight), round127);
+    __m128i w = _mm_srli_epi16(_mm_mulhi_epu16(t, div255), 7);
+    w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    const __m128i wLo = _mm_unpacklo_epi32(w, w), wHi = _mm_unpackhi_epi32(w, w);
+    // Channels as 16-bit lanes; the alpha channel mixes toward 255.
+    const __m128i s255 = _mm_or_si128(s, alpha);
+    const __m128i sLo = _mm_unpacklo_epi8(s255, zero), sHi = _mm_unpackhi_epi8(s255, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i rLo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, wLo),
+                                                                   _mm_mullo_epi16(dLo, _mm_sub_epi16(full, wLo))),
+                                                     round128), 8);
+    const __m128i rHi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, wHi),
+                                                                   _mm_mullo_epi16(dHi, _mm_sub_epi16(full, wHi))),
+                                                     round128), 8);
+    _mm_storeu_si128((__m128i*) (dp + x), _mm_packus_epi16(rLo, rHi));
+  }
+  return x;
+}
+#endif
+
 } // namespace
 
 LICE_pixel LICE_BlendPixel(LICE_pixel dest, LICE_pixel src, float alpha, int mode)
@@ -117,8 +161,12 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
     }
     if (mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA))
     {
+      int x = 0;
+#ifdef __SSE2__
+      x = BlendAlphaCopy4(dp, sp, w, w256);
+#endif
       // Most image pixels are clear or opaque: those need no arithmetic.
-      for (int x = 0; x < w; ++x)
+      for (; x < w; ++x)
       {
         const LICE_pixel s = sp[x];
         const int a = LICE_GETA(s);

@@ -225,11 +225,37 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long
     else
       d = Blend(d, color, w, mode);
   };
+#ifdef __SSE2__
+  // Both pixels of a row lie side by side inside the bitmap here: one
+  // two-pixel blend, MixOpaque's arithmetic in 16-bit lanes (a zero weight
+  // leaves its pixel as it was).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int) (color | 0xff000000u)), zero);
+  const __m128i colour2 = _mm_unpacklo_epi64(c16, c16);
+  const __m128i full = _mm_set1_epi16(256), round128 = _mm_set1_epi16(128);
+  auto putPair = [&](long long minor, int wNear, int wFar) {
+    const short wn = (short) ((ca * wNear + 127) / 255), wf = (short) ((ca * wFar + 127) / 255);
+    LICE_pixel* p = line + minor;
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*) p), zero);
+    const __m128i w = _mm_set_epi16(wf, wf, wf, wf, wn, wn, wn, wn);
+    const __m128i r = _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour2, w), _mm_mullo_epi16(d, _mm_sub_epi16(full, w))), round128),
+      8);
+    _mm_storel_epi64((__m128i*) p, _mm_packus_epi16(r, r));
+  };
+#endif
   for (long long a = lo;;)
   {
     const int wNear = (int) wq, wFar = w256 - wNear;
-    put(fb, wNear);
-    if (wFar > 0) put(fb + 1, wFar);
+#ifdef __SSE2__
+    if constexpr (Steep && !Checked && AlphaCopy)
+      putPair(fb, wNear, wFar);
+    else
+#endif
+    {
+      put(fb, wNear);
+      if (wFar > 0) put(fb + 1, wFar);
+    }
     if (++a > hi) break;
     line += Steep ? span : 1;
     fb += stepQ;

@@ -3,6 +3,7 @@
 // that follows one timer period (40 ms) of audio, in which the meter and the
 // two traces have moved. The audio is processed outside the timed part.
 #include "effect/DravoltOrvandel.h"
+#include "effect/IOscilloscopeControl.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 
 #include "bench/BenchSignal.h"
@@ -51,15 +52,37 @@ void RunTimerPeriod(DravoltOrvandel& plug, int* position)
   *position += kTimerFrames;
 }
 
+// The timed redraw, a function of its own so that a profiler can pick it out
+// (valgrind --toggle-collect='*TimedRedraw*').
+__attribute__((noinline)) bool TimedRedraw(IGraphicsHeadless* g, IRECT* drawn)
+{
+  return g->PumpFrame(drawn);
+}
+
+// Plays timer periods, drawing each, until both traces span their width, as
+// they do a few seconds after the editor opens.
+void FillTraces(DravoltOrvandel& plug, int* position)
+{
+  IGraphicsHeadless* g = Editor(plug);
+  const auto* in = static_cast<IOscilloscopeControl*>(g->GetControl(plug.GetEditorControlIndices().mInScopeIdx));
+  const auto* out = static_cast<IOscilloscopeControl*>(g->GetControl(plug.GetEditorControlIndices().mOutScopeIdx));
+  for (int i = 0; i < 10000 && (in->NPoints() < in->Capacity() || out->NPoints() < out->Capacity()); ++i) {
+    RunTimerPeriod(plug, position);
+    g->PumpFrame();
+  }
+}
+
 void BM_EditorFullRedraw(benchmark::State& state)
 {
   auto plug = MakeEffect();
   IGraphicsHeadless* g = Editor(*plug);
+  int position = 0;
+  FillTraces(*plug, &position);
   g->SetAllControlsDirty();
   g->PumpFrame();  // decodes the images once
   for (auto _ : state) {
     g->SetAllControlsDirty();
-    benchmark::DoNotOptimize(g->PumpFrame());
+    benchmark::DoNotOptimize(TimedRedraw(g, nullptr));
   }
 }
 BENCHMARK(BM_EditorFullRedraw)->Unit(benchmark::kMillisecond);
@@ -71,13 +94,14 @@ void BM_EditorTimerFrame(benchmark::State& state)
   int position = 0;
   g->SetAllControlsDirty();
   g->PumpFrame();
+  FillTraces(*plug, &position);
   IRECT drawn;
   for (auto _ : state) {
     state.PauseTiming();
     RunTimerPeriod(*plug, &position);
     drawn = IRECT();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(g->PumpFrame(&drawn));
+    benchmark::DoNotOptimize(TimedRedraw(g, &drawn));
   }
   state.counters["area_px"] = static_cast<double>(drawn.W()) * drawn.H();
 }

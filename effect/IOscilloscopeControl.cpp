@@ -1,5 +1,7 @@
 #include "effect/IOscilloscopeControl.h"
 
+#include <algorithm>
+#include "graphics/IDamageMap.h"
 #include "graphics/IGraphics.h"
 
 IOscilloscopeControl::IOscilloscopeControl(IPlugBase* plug, IRECT rect, const IColor* color)
@@ -62,28 +64,92 @@ void IOscilloscopeControl::TakePoints()
   mRead = written;
 }
 
-bool IOscilloscopeControl::Draw(IGraphics* g)
+IRECT IOscilloscopeControl::GetRedrawRect() const
+{
+  return IRECT(mRect.L, mRect.T, mRect.R, mRect.B + 1);
+}
+
+float IOscilloscopeControl::PointY(int i) const
+{
+  const float bottom = (float) mRect.B;
+  const double h = mRect.H();
+  double v = h * mHistory[i];
+  if (!(v >= 0.0)) v = 0.0;  // NaN too
+  if (v > h) v = h;
+  return (float) (bottom - v);
+}
+
+void IOscilloscopeControl::CoveredSpans(int* top, int* bottom) const
+{
+  const int w = Capacity();
+  std::fill(top, top + w, 0);
+  std::fill(bottom, bottom + w, 0);
+  if (mTraceHidden || IsHidden()) return;
+  // Segment i joins columns i - 1 and i; its antialiased pixels stay within
+  // the rows of its two ends (one more row is kept for safety).
+  const IRECT redraw = GetRedrawRect();
+  auto cover = [&](int column, int lo, int hi) {
+    lo = std::max(lo, redraw.T);
+    hi = std::min(hi + 2, redraw.B);
+    if (lo >= hi) return;
+    if (top[column] >= bottom[column])
+    {
+      top[column] = lo;
+      bottom[column] = hi;
+      return;
+    }
+    top[column] = std::min(top[column], lo);
+    bottom[column] = std::max(bottom[column], hi);
+  };
+  int prev = 0;
+  for (int i = 0; i < mCount && i < w; ++i)
+  {
+    const int y = (int) PointY(i);  // truncated as IGraphics::DrawLine does
+    if (i == 0) prev = y;
+    const int lo = std::min(prev, y), hi = std::max(prev, y);
+    if (i > 0) cover(i - 1, lo, hi);
+    cover(i, lo, hi);
+    prev = y;
+  }
+}
+
+void IOscilloscopeControl::AddDamage(IDamageMap* damage)
 {
   TakePoints();
-  if (mTraceHidden) return true;
-  const float left = (float) mRect.L, bottom = (float) mRect.B;
-  const double h = mRect.H();
-  const IChannelBlend blend(kBlendAlpha, 0.5f);
-  float px = 0.0f, py = 0.0f;
-  for (int i = 0; i < mCount; ++i)
+  int top[kMaxPoints], bottom[kMaxPoints];
+  CoveredSpans(top, bottom);
+  for (int j = 0; j < Capacity(); ++j)
   {
-    double v = h * mHistory[i];
-    if (!(v >= 0.0)) v = 0.0;  // NaN too
-    if (v > h) v = h;
-    const float x = left + i, y = (float) (bottom - v);
-    if (i == 0)
-    {
-      px = x;
-      py = y;
-    }
+    damage->AddColumn(mRect.L + j, mDrawnTop[j], mDrawnBottom[j]);
+    damage->AddColumn(mRect.L + j, top[j], bottom[j]);
+    mDrawnTop[j] = top[j];
+    mDrawnBottom[j] = bottom[j];
+  }
+}
+
+bool IOscilloscopeControl::Draw(IGraphics* g)
+{
+  int first = 0, last = mCount - 1;
+  if (g->InPartialRedraw())
+  {
+    // Segment i reaches columns L + i - 1 and L + i only.
+    first = std::max(first, g->mDrawArea.L - mRect.L);
+    last = std::min(last, g->mDrawArea.R - mRect.L);
+  }
+  else
+  {
+    TakePoints();
+    CoveredSpans(mDrawnTop, mDrawnBottom);
+    last = mCount - 1;
+  }
+  if (mTraceHidden) return true;
+  const float left = (float) mRect.L;
+  const IChannelBlend blend(kBlendAlpha, 0.5f);
+  for (int i = first; i <= last; ++i)
+  {
+    const float x = left + i, y = PointY(i);
+    const float px = i == 0 ? x : left + (i - 1), py = i == 0 ? y : PointY(i - 1);
     g->DrawLine(&mColor, px, py, x, y, &blend, true);
-    px = x;
-    py = y;
   }
   return true;
 }

@@ -16,7 +16,14 @@ public:
 
   IOscilloscopeControl(IPlugBase* plug, IRECT rect, const IColor* color);
 
+  // Draws the trace; in a partial redraw only the segments that reach
+  // mDrawArea's columns, with the points taken before it.
   bool Draw(IGraphics* g) override;
+  // One row below the rectangle too: a value of 0 lies on its bottom edge.
+  IRECT GetRedrawRect() const override;
+  // Takes the queued points and adds the column spans the trace covered at
+  // the last redraw and covers now.
+  void AddDamage(IDamageMap* damage) override;
   // Audio thread: queues one point and asks for a redraw.
   void SetValueFromPlug(double value) override;
   // Hides (true) or shows the trace and asks for a redraw; the history is
@@ -38,6 +45,15 @@ public:
 
 private:
   void AddPoint(double value);
+  // Where Draw places point i vertically: 0 at the bottom edge, 1 at the top.
+  float PointY(int i) const;
+  // Rows top..bottom - 1 of every column (from the left edge) that the
+  // trace's pixels may cover; empty columns have top == bottom.
+  void CoveredSpans(int* top, int* bottom) const;
+
+  // What the back buffer shows of the trace, as CoveredSpans gave it.
+  int mDrawnTop[kMaxPoints] = {};
+  int mDrawnBottom[kMaxPoints] = {};
 
   std::atomic<double> mRing[kMaxPoints] = {};
   std::atomic<uint64_t> mWritten { 0 };  // points ever queued

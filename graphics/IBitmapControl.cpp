@@ -1,6 +1,9 @@
 #include "graphics/IBitmapControl.h"
 
+#include <typeinfo>
+#include "graphics/IDamageMap.h"
 #include "graphics/IGraphics.h"
+#include "platform/lice/LICE_IBitmap.h"
 
 namespace {
 
@@ -42,9 +45,80 @@ void IBitmapControl::FrameOffset(const IBitmap& bitmap, int frame, int* srcX, in
     *srcY = (int) ((double) (frame - 1) * bitmap.mHeight / bitmap.mFrames + 0.5);
 }
 
+IBitmapControl::Shown IBitmapControl::Current() const
+{
+  Shown s;
+  s.image = mBitmap.mImage;
+  FrameOffset(mBitmap, FrameForValue(mBitmap.mFrames, mValue), &s.srcX, &s.srcY);
+  s.mode = mBlend.mMode;
+  s.opacity = mBlend.mOpacity;
+  return s;
+}
+
 bool IBitmapControl::Draw(IGraphics* g)
 {
-  int srcX, srcY;
-  FrameOffset(mBitmap, FrameForValue(mBitmap.mFrames, mValue), &srcX, &srcY);
-  return g->DrawBitmap(&mBitmap, &mRect, srcX, srcY, &mBlend);
+  // A partial redraw draws what AddDamage recorded, even if the value moved
+  // since; a full one records what it draws, known when it covers the control.
+  if (!g->InPartialRedraw() || !mShownSet)
+  {
+    mShown = Current();
+    mShownSet = true;
+    mShownKnown = g->mDrawArea.Contains(mRect);
+  }
+  const IChannelBlend blend(mShown.mode, mShown.opacity);
+  return g->DrawBitmap(&mBitmap, &mRect, mShown.srcX, mShown.srcY, &blend);
+}
+
+void IBitmapControl::Hide(bool hide)
+{
+  IControl::Hide(hide);
+  mHideChanged = true;
+}
+
+void IBitmapControl::AddDamage(IDamageMap* damage)
+{
+  const bool hideChanged = mHideChanged.exchange(false);
+  const Shown now = Current();
+  const Shown before = mShown;
+  const bool known = mShownKnown && !hideChanged && !IsHidden();
+  mShown = now;
+  mShownSet = true;
+  mShownKnown = !IsHidden();
+  // A class of its own may draw otherwise than Current says.
+  const LICE_IBitmap* img = now.image;
+  if (!known || typeid(*this) != typeid(IBitmapControl) || !img || before.image != img || before.mode != now.mode ||
+      before.opacity != now.opacity)
+  {
+    IControl::AddDamage(damage);
+    return;
+  }
+  if (before == now) return;
+  // The box of the pixels in which the two frames differ.
+  const int w = mRect.W(), h = mRect.H();
+  const int iw = img->getWidth(), ih = img->getHeight(), span = img->getRowSpan();
+  if (before.srcX < 0 || before.srcY < 0 || now.srcX < 0 || now.srcY < 0 || before.srcX + w > iw ||
+      now.srcX + w > iw || before.srcY + h > ih || now.srcY + h > ih)
+  {
+    IControl::AddDamage(damage);
+    return;
+  }
+  const LICE_pixel* a = img->getBits() + (size_t) before.srcY * span + before.srcX;
+  const LICE_pixel* b = img->getBits() + (size_t) now.srcY * span + now.srcX;
+  int top = h, bottom = -1, left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+  {
+    const LICE_pixel* ra = a + (size_t) y * span;
+    const LICE_pixel* rb = b + (size_t) y * span;
+    int x = 0;
+    while (x < w && ra[x] == rb[x]) ++x;
+    if (x == w) continue;
+    int xr = w - 1;
+    while (ra[xr] == rb[xr]) --xr;
+    if (y < top) top = y;
+    bottom = y;
+    if (x < left) left = x;
+    if (xr > right) right = xr;
+  }
+  if (bottom < 0) return;
+  damage->AddRect(IRECT(mRect.L + left, mRect.T + top, mRect.L + right + 1, mRect.T + bottom + 1));
 }

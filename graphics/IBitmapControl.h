@@ -12,6 +12,11 @@ public:
   IBitmapControl(IPlugBase* plug, int x, int y, IBitmap* bitmap, BlendMode mode);
 
   bool Draw(IGraphics* g) override;
+  // Showing or hiding makes the next damage the whole rectangle.
+  void Hide(bool hide) override;
+  // Between two shown frames of a plain IBitmapControl, only the box of the
+  // pixels in which the two frames differ; otherwise the whole rectangle.
+  void AddDamage(IDamageMap* damage) override;
 
   // Frame 1..frames shown for value.
   static int FrameForValue(int frames, double value);
@@ -19,4 +24,26 @@ public:
   static void FrameOffset(const IBitmap& bitmap, int frame, int* srcX, int* srcY);
 
   IBitmap mBitmap;
+
+private:
+  // What Draw shows now: image, frame source point and blend.
+  struct Shown
+  {
+    const LICE_IBitmap* image = nullptr;
+    int srcX = 0, srcY = 0, mode = 0;
+    float opacity = 0.0f;
+    bool operator==(const Shown& o) const
+    {
+      return image == o.image && srcX == o.srcX && srcY == o.srcY && mode == o.mode && opacity == o.opacity;
+    }
+  };
+  Shown Current() const;
+
+  // What the last redraw drew (editor thread); mShownKnown: and the back
+  // buffer holds it over the whole rectangle. mHideChanged: set by Hide (any
+  // thread).
+  Shown mShown;
+  bool mShownSet = false;
+  bool mShownKnown = false;
+  RelaxedAtomic<bool> mHideChanged { false };
 };

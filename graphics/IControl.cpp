@@ -3,6 +3,7 @@
 #include <cassert>
 #include <new>
 #include "framework/IPlugBase.h"
+#include "graphics/IDamageMap.h"
 #include "graphics/IGraphics.h"
 #include "graphics/ITextControl.h"
 
@@ -90,6 +91,11 @@ void IControl::SetDirty(bool pushToPlug)
     text->SetTextFromPlug(display);
   }
   if (auto* text = dynamic_cast<ITextControl*>(mNameTextControl)) text->SetTextFromPlug(param->GetName());
+}
+
+void IControl::AddDamage(IDamageMap* damage)
+{
+  damage->AddRect(GetRedrawRect());
 }
 
 void IControl::SetClean()

@@ -11,6 +11,7 @@
 #include "graphics/RelaxedAtomic.h"
 #include "platform/wdl/heapbuf.h"
 
+class IDamageMap;
 class IGraphics;
 class IPlugBase;
 
@@ -55,6 +56,10 @@ public:
   // Area this control paints; dirty collection and redraw use it. Larger than
   // mRect for a control that draws outside its mouse rectangle.
   virtual IRECT GetRedrawRect() const { return mRect; }
+  // Editor thread, on a dirty control before a redraw of the dirty area:
+  // adds to damage every pixel whose drawing may have changed since the
+  // last redraw, within GetRedrawRect. The whole redraw rectangle here.
+  virtual void AddDamage(IDamageMap* damage);
 
   void SetValueFromTextEntry(double value);
   void PromptUserInput();

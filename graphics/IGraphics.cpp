@@ -46,9 +46,19 @@ IGraphics::~IGraphics()
   if (mKeyReceiver && mControls.Find(mKeyReceiver) < 0) delete mKeyReceiver;
   mKeyReceiver = nullptr;
   mControls.Empty(true);
-  delete mBackBuffer;
-  delete mScratchBitmap;
+  FreeDrawBitmaps();
   mControls.Free();
+}
+
+void IGraphics::FreeDrawBitmaps()
+{
+  delete mBackBuffer;
+  mBackBuffer = nullptr;
+  delete mScratchBitmap;
+  mScratchBitmap = nullptr;
+  delete mPassBuffer;
+  mPassBuffer = nullptr;
+  mBackBufferWhole = false;
 }
 
 // ---- Platform operations with a body here
@@ -70,10 +80,7 @@ void IGraphics::Resize(int width, int height)
   if (mKeyReceiver && mControls.Find(mKeyReceiver) >= 0) mKeyReceiver = nullptr;
   mControls.Empty(true);
   IndexParamControls();
-  delete mBackBuffer;
-  mBackBuffer = nullptr;
-  delete mScratchBitmap;
-  mScratchBitmap = nullptr;
+  FreeDrawBitmaps();
   CreateDrawBitmaps();
   if (mPlug) mPlug->RequestEditorResize(width, height);
 }
@@ -198,20 +205,69 @@ bool IGraphics::Draw(IRECT* area)
 {
   if (!mBackBuffer) return false;
   if (!mControls.GetSize()) return true;
+  if (!DrawDamage(*area)) DrawControls(*area);
   mDrawArea = *area;
+  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->SetClean();
+  if (area->L <= 0 && area->T <= 0 && area->R >= mBackBuffer->getWidth() && area->B >= mBackBuffer->getHeight())
+    mBackBufferWhole = true;
+  return CopyToScreen(area);
+}
+
+void IGraphics::DrawControls(const IRECT& area)
+{
+  mDrawArea = area;
   for (int i = 0; i < mControls.GetSize(); ++i)
   {
     IControl* c = mControls.Get(i);
-    if (!c->IsHidden() && area->Intersects(c->GetRedrawRect())) c->Draw(this);
+    if (!c->IsHidden() && area.Intersects(c->GetRedrawRect())) c->Draw(this);
   }
-  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->SetClean();
-  return CopyToScreen(area);
+}
+
+// Pixels outside the damage are already what a full redraw would draw: the
+// back buffer holds the last picture and only dirty controls changed. Each
+// damaged rectangle is drawn from the background up in a copy of the back
+// buffer, so lines and text, which are not clipped to mDrawArea, cannot
+// touch the back buffer outside it; then the rectangle is copied back.
+bool IGraphics::DrawDamage(const IRECT& area)
+{
+  // Extra pixels worth redrawing to save one rectangle.
+  constexpr int kRectCost = 512;
+  if (!mBackBufferWhole) return false;
+  IRECT dirty;
+  if (!IsDirty(&dirty) || dirty != area) return false;
+  const int w = mBackBuffer->getWidth(), h = mBackBuffer->getHeight();
+  if (!mPassBuffer) mPassBuffer = new LICE_SysBitmap(w, h);
+  if (mPassBuffer->getWidth() != w || mPassBuffer->getHeight() != h || !mPassBuffer->getBits()) return false;
+  mDamage.Reset(w, h);
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    if (c->IsDirty()) c->AddDamage(&mDamage);
+  }
+  mDamage.BuildRects(area, kRectCost, &mDamageRects);
+
+  LICE_SysBitmap* const back = mBackBuffer;
+  mPartialRedraw = true;
+  for (const IRECT& r : mDamageRects)
+  {
+    LICE_RECT src;
+    src.left = r.L;
+    src.top = r.T;
+    src.right = r.R;
+    src.bottom = r.B;
+    LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+    mBackBuffer = mPassBuffer;
+    DrawControls(r);
+    mBackBuffer = back;
+    LICE_Blit(back, mPassBuffer, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+  }
+  mPartialRedraw = false;
+  return true;
 }
 
 void IGraphics::CreateDrawBitmaps()
 {
-  delete mBackBuffer;
-  delete mScratchBitmap;
+  FreeDrawBitmaps();
   mBackBuffer = new LICE_SysBitmap(mWidth, mHeight);
   mScratchBitmap = new LICE_MemBitmap();
 }
@@ -580,7 +636,16 @@ bool IGraphics::DrawLine(const IColor* color, float x1, float y1, float x2, floa
   int mode;
   float opacity;
   BlendToLice(blend, &mode, &opacity);
-  LICE_Line(mBackBuffer, ix1, iy1, ix2, iy2, Pack(color), opacity, mode, antiAlias);
+  // A partial redraw keeps only mDrawArea, so nothing else need be drawn.
+  LICE_RECT clip;
+  if (mPartialRedraw)
+  {
+    clip.left = mDrawArea.L;
+    clip.top = mDrawArea.T;
+    clip.right = mDrawArea.R;
+    clip.bottom = mDrawArea.B;
+  }
+  LICE_Line(mBackBuffer, ix1, iy1, ix2, iy2, Pack(color), opacity, mode, antiAlias, mPartialRedraw ? &clip : nullptr);
   return true;
 }
 

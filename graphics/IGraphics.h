@@ -8,10 +8,13 @@
 #include "graphics/IBitmap.h"
 #include "graphics/IChannelBlend.h"
 #include "graphics/IControl.h"
+#include "graphics/IDamageMap.h"
 #include "graphics/IText.h"
 #include "platform/wdl/mutex.h"
 #include "platform/wdl/ptrlist.h"
 #include "platform/wdl/wdlstring.h"
+
+#include <vector>
 
 class AAX_IViewContainer;
 class IParam;
@@ -80,8 +83,18 @@ public:
   // unchanged) when none is dirty.
   bool IsDirty(IRECT* area);
   // Redraws every visible control meeting area into the back buffer, cleans
-  // every control and copies area to the screen.
+  // every control and copies area to the screen. When area is exactly the
+  // dirty controls' area and the back buffer holds a whole picture, only the
+  // pixels the dirty controls report as changed are redrawn (see
+  // IControl::AddDamage); the back buffer ends the same as with a redraw of
+  // all of area.
   bool Draw(IRECT* area);
+  // True while Draw redraws the damaged rectangles, one after another, each
+  // as mDrawArea. Drawing then lands in a scratch copy of the back buffer of
+  // which only mDrawArea is kept, so a control may skip whatever lies
+  // outside mDrawArea, and must not change what it shows between the
+  // rectangles of one redraw.
+  bool InPartialRedraw() const { return mPartialRedraw; }
   void CreateDrawBitmaps() override;
 
   // ---- Mouse and keys, in editor coordinates (editor thread)
@@ -225,6 +238,12 @@ public:
   IControl* mKeyReceiver = nullptr;  // owned, unless it is also in mControls
 
 private:
+  // Every visible control meeting area, in order.
+  void DrawControls(const IRECT& area);
+  // The partial redraw of Draw; false when area needs a full one.
+  bool DrawDamage(const IRECT& area);
+  void FreeDrawBitmaps();
+
   bool OfferClickToHost(int paramIdx, const IMouseState* mouse);
   void BeginGesture(int paramIdx);
   void EndGesture();
@@ -250,4 +269,12 @@ private:
   WDL_TypedBuf<ParamLink> mParamLinks;
   int mIndexedControls = 0;         // the control count the links were built for
   unsigned mIndexedAuxBindings = 0;  // IControl::AuxBindingCount() then
+  // The partial redraw: what changed, its rectangles, the scratch copy they
+  // are drawn in; the back buffer holds a whole picture once a redraw
+  // covered the editor.
+  IDamageMap mDamage;
+  std::vector<IRECT> mDamageRects;
+  LICE_SysBitmap* mPassBuffer = nullptr;
+  bool mBackBufferWhole = false;
+  bool mPartialRedraw = false;
 };

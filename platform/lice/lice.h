@@ -13,9 +13,11 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
                const LICE_RECT* srcrect, float alpha, int mode);
 
 // One-pixel line including both end points, clipped to the bitmap; with aa
-// the pixels beside the ideal line share its coverage.
+// the pixels beside the ideal line share its coverage. Our addition: with
+// clip, only the line's pixels inside that rectangle are drawn, each exactly
+// as without it.
 void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color,
-               float alpha, int mode, bool aa);
+               float alpha, int mode, bool aa, const LICE_RECT* clip = nullptr);
 
 // Outline of the w x h rectangle at (x, y): its outermost pixels.
 void LICE_DrawRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color,

@@ -316,12 +316,13 @@ TEST_F(EditorFixture, PictureWithWaveOff)
 // screen. After timer periods of audio with host and editor changes between
 // them, a trace hidden and shown, bypass and the peak hold's expiry, the
 // screen that the partial redraws built equals a full redraw of the same
-// state, pixel for pixel.
+// state, pixel for pixel; also with traces on the rectangle's edges.
 TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
 {
   constexpr int kPeriod = 48000 / 25;  // one timer period at 48 kHz
   const auto loud = TestSignal(48000, 48000, 0.6);
   const std::vector<std::vector<double>> quiet(2, std::vector<double>(48000, 0.0));
+  const auto full = TestSignal(48000, 48000, 1.5);  // peaks beyond full scale: the traces' edges
   const LICE_IBitmap* bm = g->GetDrawBitmap();
   const int w = bm->getWidth(), h = bm->getHeight(), span = bm->getRowSpan();
   std::vector<LICE_pixel> screen((size_t) span * h);
@@ -369,24 +370,25 @@ TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
   {
     const char* what;
     std::function<void()> change;
-    bool loudSignal;
+    const std::vector<std::vector<double>>* signal;
     int periods;
   };
   const Step steps[] = {
-    { "zoomed in", [&] { for (int i = 0; i < 6; ++i) Click(638, 41); }, true, 12 },
-    { "threshold from the host", [&] { hostSet(kThreshold, -30.0); }, true, 12 },
-    { "ratio from the host", [&] { hostSet(kRatio, 8.0); }, true, 6 },
-    { "OPTO clicked", [&] { Click(170, 420); }, true, 8 },
-    { "wave off", [&] { Click(670, 41); }, true, 4 },
-    { "wave on", [&] { Click(670, 41); }, true, 4 },
-    { "bypass", [&] { hostSet(kBypass, 1.0); }, true, 4 },
-    { "bypass off", [&] { hostSet(kBypass, 0.0); }, true, 4 },
-    { "silence: the hold expires", [] {}, false, 75 },
+    { "zoomed in", [&] { for (int i = 0; i < 6; ++i) Click(638, 41); }, &loud, 12 },
+    { "threshold from the host", [&] { hostSet(kThreshold, -30.0); }, &loud, 12 },
+    { "ratio from the host", [&] { hostSet(kRatio, 8.0); }, &loud, 6 },
+    { "OPTO clicked", [&] { Click(170, 420); }, &loud, 8 },
+    { "wave off", [&] { Click(670, 41); }, &loud, 4 },
+    { "wave on", [&] { Click(670, 41); }, &loud, 4 },
+    { "bypass", [&] { hostSet(kBypass, 1.0); }, &loud, 4 },
+    { "bypass off", [&] { hostSet(kBypass, 0.0); }, &loud, 4 },
+    { "full scale: traces on the top and bottom edges", [] {}, &full, 12 },
+    { "silence: the hold expires", [] {}, &quiet, 75 },
   };
   for (const Step& s : steps)
   {
     s.change();
-    periods(s.loudSignal ? loud : quiet, s.periods);
+    periods(*s.signal, s.periods);
     std::string first;
     EXPECT_EQ(differingFromFullRedraw(&first), 0) << s.what << ": first at " << first;
   }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "effect/IOscilloscopeControl.h"
+#include "graphics/IDamageMap.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 #include "platform/lice/lice.h"
 #include "tests/effect/EffectTestSupport.h"
@@ -97,7 +99,7 @@ TEST_F(ScopeFixture, EachPointRequestsARedraw)
   while (g.PumpFrame()) {}
   Push({ 0.5 });
   ASSERT_TRUE(g.PumpFrame(&area));
-  EXPECT_EQ(area, IRECT(10, 5, 20, 25));
+  EXPECT_EQ(area, IRECT(10, 5, 20, 26));  // and the row below: value 0 lies on the bottom edge
   EXPECT_TRUE(g.PumpFrame());  // drawn twice, as any pushed value
   EXPECT_FALSE(g.PumpFrame());
   Push({ 0.5 });  // the same value still moves the trace
@@ -176,4 +178,58 @@ TEST_F(ScopeFixture, AFlatRectangleHoldsNothing)
   EXPECT_TRUE(flat.Draw(&g));
   IOscilloscopeControl wide(host.plug.get(), IRECT(0, 0, 3000, 30), &white);
   EXPECT_EQ(wide.Capacity(), IOscilloscopeControl::kMaxPoints);
+}
+
+// What a partial redraw relies on: every pixel that changed between two
+// redraws lies in the damage the trace reported in between, and every pixel
+// the trace draws lies in its redraw rectangle.
+TEST_F(ScopeFixture, DamageCoversEveryPixelTheTraceChanged)
+{
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Step steps[] = {
+    { "first points", [&] { Push({ 0.5, 0.0, 1.0 }); } },
+    { "filling", [&] { Push({ 0.2, 0.9, 0.9, 0.0, 0.0, 0.6 }); } },
+    { "scrolling by one", [&] { Push({ 1.0 }); } },
+    { "scrolling by three, edges and NaN", [&] { Push({ 0.0, nan, 1.7 }); } },
+    { "hidden", [&] { scope->GrayOut(true); } },
+    { "points while hidden", [&] { Push({ 0.3, 0.3 }); } },
+    { "shown", [&] { scope->GrayOut(false); } },
+    { "flat", [&] { Push({ 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 }); } },
+  };
+  auto picture = [&] {
+    Redraw();
+    const LICE_IBitmap* bm = g.GetDrawBitmap();
+    return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + 40 * 40);
+  };
+  std::vector<LICE_pixel> before = picture();
+  for (const Step& s : steps)
+  {
+    s.change();
+    IDamageMap damage;
+    damage.Reset(40, 40);
+    scope->AddDamage(&damage);
+    std::vector<IRECT> rects;
+    damage.BuildRects(IRECT(0, 0, 40, 40), 0, &rects);
+    const std::vector<LICE_pixel> after = picture();
+    const IRECT redraw = scope->GetRedrawRect();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+      {
+        const LICE_pixel p = after[(size_t) y * 40 + x];
+        if (p != LICE_RGBA(0, 0, 0, 255))
+        {
+          EXPECT_TRUE(redraw.Contains(x, y)) << s.what << " drew " << x << "," << y;
+        }
+        if (p == before[(size_t) y * 40 + x]) continue;
+        bool covered = false;
+        for (const IRECT& r : rects) covered = covered || r.Contains(x, y);
+        EXPECT_TRUE(covered) << s.what << ": " << x << "," << y << " changed outside the damage";
+      }
+    before = after;
+  }
 }

@@ -1,6 +1,8 @@
 // The LICE layer: blend arithmetic, blit clipping, lines, PNG files, fonts.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -123,6 +125,142 @@ TEST(LiceLine, AntialiasedCoverageSumsToOnePerColumn)
   }
   EXPECT_EQ(LICE_GETR(PixelAt(&bm, 2, 0)), 128);  // y is 0.5 at x 2: half on row 0, half on row 1
   EXPECT_EQ(LICE_GETR(PixelAt(&bm, 16, 4)), 255);
+}
+
+namespace {
+
+// Source-alpha blend of one pixel at weight w (0..256), channel by channel:
+// (s * w' + d * (256 - w') + 128) >> 8 with w' = (source alpha * w + 127) / 255,
+// the alpha channel mixed toward 255.
+LICE_pixel AlphaMix(LICE_pixel d, LICE_pixel s, int w)
+{
+  const int wa = (LICE_GETA(s) * w + 127) / 255;
+  if (wa <= 0) return d;
+  auto mix = [wa](int dc, int sc) { return (sc * wa + dc * (256 - wa) + 128) >> 8; };
+  return LICE_RGBA(mix(LICE_GETR(d), LICE_GETR(s)), mix(LICE_GETG(d), LICE_GETG(s)),
+                   mix(LICE_GETB(d), LICE_GETB(s)), mix(LICE_GETA(d), 255));
+}
+
+long long FloorDiv(long long n, long long d)
+{
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+} // namespace
+
+// Every pixel of an antialiased line against its exact coverage: along the
+// major axis a the minor coordinate b = b1 + (a - a1) * db / da splits the
+// weight w into floor(w * (1 - frac(b)) + 1/2) on floor(b) and the rest on
+// the pixel after it. A clip rectangle keeps exactly the pixels inside it.
+TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
+{
+  struct Case
+  {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+    { 2, 20, 60, 20 },     // flat
+    { 0, 5, 63, 17 },      // shallow, down
+    { 63, 17, 0, 5 },      // the same from the other end
+    { 10, 0, 13, 39 },     // steep, down
+    { 13, 39, 10, 0 },     // steep, up
+    { 30, 30, 31, 2 },     // one column over most of the height
+    { 7, 7, 7, 7 },        // a single point
+    { 5, 9, 25, 29 },      // diagonal
+    { -20, 35, 80, -7 },   // both ends outside, crossing
+    { 40, -300, 42, 300 }, // steep, far beyond both edges
+    { 3, 38, 70, 41 },     // minor axis leaving at the bottom
+    { 62, 1, 90, -3 },     // minor axis leaving at the top and right
+  };
+  const LICE_pixel colours[] = { LICE_RGBA(220, 220, 220, 255), LICE_RGBA(255, 255, 0, 100) };
+  const float opacities[] = { 1.0f, 0.5f, 0.3f };
+  const LICE_pixel ground = LICE_RGBA(40, 60, 80, 255);
+  const int W = 64, H = 40;
+  for (const Case& c : cases)
+    for (LICE_pixel colour : colours)
+      for (float opacity : opacities)
+      {
+        LICE_MemBitmap got(W, H), want(W, H);
+        for (int i = 0; i < W * H; ++i) got.getBits()[i] = want.getBits()[i] = ground;
+        LICE_Line(&got, c.x1, c.y1, c.x2, c.y2, colour, opacity, LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA, true);
+
+        const int w = (int) (opacity * 256.0f + 0.5f) > 256 ? 256 : (int) (opacity * 256.0f + 0.5f);
+        const bool steep = std::abs(c.y2 - c.y1) > std::abs(c.x2 - c.x1);
+        const long long a1 = steep ? c.y1 : c.x1, a2 = steep ? c.y2 : c.x2, b1 = steep ? c.x1 : c.y1;
+        long long da = steep ? c.y2 - c.y1 : c.x2 - c.x1, db = steep ? c.x2 - c.x1 : c.y2 - c.y1;
+        if (da < 0) { da = -da; db = -db; }
+        if (da == 0) da = 1;
+        auto plot = [&](long long a, long long b, int weight) {
+          const long long x = steep ? b : a, y = steep ? a : b;
+          if (x < 0 || y < 0 || x >= W || y >= H) return;
+          LICE_pixel& p = want.getBits()[y * W + x];
+          p = AlphaMix(p, colour, weight);
+        };
+        for (long long a = std::min(a1, a2); a <= std::max(a1, a2); ++a)
+        {
+          const long long n = (a - a1) * db;
+          const long long fb = b1 + FloorDiv(n, da), r = n - FloorDiv(n, da) * da;
+          const int wNear = (int) ((2 * w * (da - r) + da) / (2 * da));
+          plot(a, fb, wNear);
+          if (w - wNear > 0) plot(a, fb + 1, w - wNear);
+        }
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x)
+            ASSERT_EQ(PixelAt(&got, x, y), PixelAt(&want, x, y))
+              << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " colour " << std::hex
+              << colour << std::dec << " opacity " << opacity << " at " << x << "," << y;
+
+        // With a clip rectangle: the same pixels inside it, none outside.
+        LICE_RECT clip;
+        clip.left = 9;
+        clip.top = 4;
+        clip.right = 41;
+        clip.bottom = 31;
+        for (bool aa : { true, false })
+        {
+          LICE_MemBitmap whole(W, H), clipped(W, H);
+          for (int i = 0; i < W * H; ++i) whole.getBits()[i] = clipped.getBits()[i] = ground;
+          const int mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
+          LICE_Line(&whole, c.x1, c.y1, c.x2, c.y2, colour, opacity, mode, aa);
+          LICE_Line(&clipped, c.x1, c.y1, c.x2, c.y2, colour, opacity, mode, aa, &clip);
+          for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+              const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+              ASSERT_EQ(PixelAt(&clipped, x, y), inside ? PixelAt(&whole, x, y) : ground)
+                << "clipped line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " aa " << aa << " at "
+                << x << "," << y;
+            }
+        }
+      }
+}
+
+// The alpha blit's blend of partly transparent pixels, exactly, over a sweep
+// of source alphas, colours and opacities.
+TEST(LiceBlit, PartialAlphaIsTheChannelMixExactly)
+{
+  const LICE_pixel grounds[] = { LICE_RGBA(0, 0, 0, 255), LICE_RGBA(255, 255, 255, 0), LICE_RGBA(13, 140, 251, 77) };
+  const float opacities[] = { 1.0f, 0.75f, 0.2f };
+  for (LICE_pixel d : grounds)
+    for (float opacity : opacities)
+    {
+      LICE_MemBitmap src(256, 4), dest(256, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int a = 0; a < 256; ++a)
+        {
+          src.getBits()[y * 256 + a] = LICE_RGBA((a * 7 + y * 60) & 255, 255 - a, (a * 3 + 100 * y) & 255, a);
+          dest.getBits()[y * 256 + a] = d;
+        }
+      LICE_Blit(&dest, &src, 0, 0, nullptr, opacity, LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA);
+      const int w = (int) (opacity * 256.0f + 0.5f) > 256 ? 256 : (int) (opacity * 256.0f + 0.5f);
+      for (int y = 0; y < 4; ++y)
+        for (int a = 0; a < 256; ++a)
+        {
+          const LICE_pixel s = src.getBits()[y * 256 + a];
+          const LICE_pixel want = (a == 255 && w == 256) ? s : AlphaMix(d, s, w);
+          ASSERT_EQ(PixelAt(&dest, a, y), want) << "alpha " << a << " row " << y << " opacity " << opacity;
+        }
+    }
 }
 
 TEST(LiceRect, OutlineAndFill)

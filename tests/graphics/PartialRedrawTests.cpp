@@ -1,0 +1,227 @@
+// Partial redraws: the damage map's rectangles, and a timer redraw that
+// renews only what the dirty controls changed yet leaves the back buffer
+// as a full redraw would.
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "graphics/IBitmapControl.h"
+#include "graphics/IDamageMap.h"
+#include "graphics/ISwitchControl.h"
+#include "graphics/headless/IGraphicsHeadless.h"
+#include "tests/graphics/RecordingPlug.h"
+#include "tests/graphics/TestSupport.h"
+
+namespace {
+
+bool Covered(const std::vector<IRECT>& rects, int x, int y)
+{
+  for (const IRECT& r : rects)
+    if (x >= r.L && x < r.R && y >= r.T && y < r.B) return true;
+  return false;
+}
+
+} // namespace
+
+TEST(DamageMap, RectanglesCoverWhatWasAddedInsideTheClip)
+{
+  struct Span { int x, top, bottom; };
+  struct Case
+  {
+    const char* what;
+    std::vector<Span> spans;
+    IRECT clip;
+    int rectCost;
+    size_t rects;  // how many rectangles come out
+  };
+  const Case cases[] = {
+    { "nothing", {}, IRECT(0, 0, 100, 50), 128, 0 },
+    { "one column", { { 10, 5, 9 } }, IRECT(0, 0, 100, 50), 128, 1 },
+    { "a flat run shares one rectangle", { { 10, 20, 22 }, { 11, 20, 23 }, { 12, 19, 22 } }, IRECT(0, 0, 100, 50), 128, 1 },
+    { "a gap splits", { { 10, 20, 22 }, { 12, 20, 22 } }, IRECT(0, 0, 100, 50), 128, 2 },
+    { "a tall column next to a flat one stays apart", { { 10, 0, 50 }, { 11, 24, 26 } }, IRECT(0, 0, 100, 50), 16, 2 },
+    { "a cheap rectangle merges them", { { 10, 0, 50 }, { 11, 24, 26 } }, IRECT(0, 0, 100, 50), 100, 1 },
+    { "clipped away", { { 10, 5, 9 } }, IRECT(20, 0, 100, 50), 128, 0 },
+    { "clipped rows", { { 30, 0, 50 } }, IRECT(0, 10, 100, 20), 128, 1 },
+    { "outside the editor", { { -3, 5, 9 }, { 100, 5, 9 }, { 5, -10, -2 } }, IRECT(0, 0, 100, 50), 128, 0 },
+  };
+  for (const Case& c : cases)
+  {
+    IDamageMap map;
+    map.Reset(100, 50);
+    for (const Span& s : c.spans) map.AddColumn(s.x, s.top, s.bottom);
+    std::vector<IRECT> rects;
+    map.BuildRects(c.clip, c.rectCost, &rects);
+    EXPECT_EQ(rects.size(), c.rects) << c.what;
+    for (const IRECT& r : rects) EXPECT_TRUE(c.clip.Contains(r)) << c.what;
+    for (const Span& s : c.spans)
+      for (int y = s.top; y < s.bottom; ++y)
+      {
+        if (!(s.x >= 0 && s.x < 100 && y >= 0 && y < 50 && c.clip.Contains(s.x, y))) continue;
+        EXPECT_TRUE(Covered(rects, s.x, y)) << c.what << " at " << s.x << "," << y;
+      }
+  }
+  // Rectangles add up; Clear empties.
+  IDamageMap map;
+  map.Reset(100, 50);
+  map.AddRect(IRECT(10, 10, 20, 20));
+  map.AddRect(IRECT(15, 30, 25, 40));
+  std::vector<IRECT> rects;
+  map.BuildRects(IRECT(0, 0, 100, 50), 0, &rects);
+  for (int y = 10; y < 40; ++y)
+    for (int x = 10; x < 25; ++x)
+    {
+      if (!((x < 20 && y < 20) || (x >= 15 && y >= 30))) continue;
+      EXPECT_TRUE(Covered(rects, x, y)) << x << "," << y;
+    }
+  map.Clear();
+  EXPECT_TRUE(map.IsEmpty());
+  map.BuildRects(IRECT(0, 0, 100, 50), 0, &rects);
+  EXPECT_TRUE(rects.empty());
+}
+
+namespace {
+
+// Records the area of every draw, then draws the frame of its value.
+class RecordingBitmapControl : public IBitmapControl
+{
+public:
+  using IBitmapControl::IBitmapControl;
+  bool Draw(IGraphics* g) override
+  {
+    mAreas.push_back(g->mDrawArea);
+    return IBitmapControl::Draw(g);
+  }
+  std::vector<IRECT> mAreas;
+};
+
+// A line across the editor, from the top-left to the bottom-right, drawn
+// straight into the drawing bitmap, so nothing clips it to the draw area: a
+// partial redraw draws it for every damaged rectangle, and each time it
+// reaches far beyond that rectangle.
+class SpillingControl : public IControl
+{
+public:
+  using IControl::IControl;
+  bool Draw(IGraphics* g) override
+  {
+    LICE_Line(g->GetDrawBitmap(), 0, 0, 63, 47, LICE_RGBA(40 + (int) (200 * mValue), 255, 0, 255), 0.5f,
+              LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA, true);
+    return true;
+  }
+};
+
+// A 64 x 48 editor: an opaque background, a translucent panel, a line that
+// spills, and a three-frame meter whose frames differ in one small box.
+struct PartialFixture : ::testing::Test
+{
+  RecordingPlug plug;
+  IGraphicsHeadless g { &plug, 64, 48 };
+  LICE_MemBitmap bkgImage { 64, 48 }, panelImage { 30, 20 }, meterImage { 16, 48 };
+  RecordingBitmapControl* bkg = nullptr;
+  IBitmapControl* meter = nullptr;
+  SpillingControl* line = nullptr;
+
+  PartialFixture()
+  {
+    FillWithCoordinates(&bkgImage, 9);
+    for (int i = 0; i < 30 * 20; ++i) panelImage.getBits()[i] = LICE_RGBA(10, 20, 200, 40 + i % 150);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 16; ++x)
+      {
+        const int frame = y / 16, fy = y % 16;
+        const bool lit = x >= 4 && x < 8 && fy >= 6 && fy < 6 + 3 * frame;  // grows with the frame
+        meterImage.getBits()[y * 16 + x] = lit ? LICE_RGBA(255, 128, 0, 200) : LICE_RGBA(0, 0, 0, x < 2 ? 90 : 0);
+      }
+    IBitmap b(&bkgImage, 64, 48), p(&panelImage, 30, 20), m(&meterImage, 16, 48, 3);
+    bkg = new RecordingBitmapControl(&plug, 0, 0, -1, &b, kBlendCopy);
+    g.AttachControl(bkg);
+    line = new SpillingControl(&plug, IRECT(0, 0, 64, 48));
+    g.AttachControl(line);
+    g.AttachControl(new IBitmapControl(&plug, 5, 5, -1, &p, kBlendAlpha));
+    meter = new IBitmapControl(&plug, 20, 10, -1, &m, kBlendAlpha);
+    g.AttachControl(meter);
+    // The first value pushed into a control is its default; later ones redraw.
+    meter->SetValueFromPlug(0.0);
+    line->SetValueFromPlug(0.0);
+    g.CreateDrawBitmaps();
+    g.SetAllControlsDirty();
+    while (g.PumpFrame()) {}
+  }
+  std::vector<LICE_pixel> Pixels()
+  {
+    const LICE_IBitmap* bm = g.GetDrawBitmap();
+    return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + bm->getRowSpan() * bm->getHeight());
+  }
+  // The back buffer after pumping, then after a full redraw of that state.
+  void ExpectSameAsFullRedraw(const char* what)
+  {
+    while (g.PumpFrame()) {}
+    const std::vector<LICE_pixel> partial = Pixels();
+    g.SetAllControlsDirty();
+    while (g.PumpFrame()) {}
+    const std::vector<LICE_pixel> full = Pixels();
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
+    EXPECT_EQ(differing, 0) << what;
+  }
+};
+
+} // namespace
+
+TEST_F(PartialFixture, ANewFrameRedrawsOnlyTheBoxWhereTheFramesDiffer)
+{
+  bkg->mAreas.clear();
+  meter->SetValueFromPlug(0.5);  // frame 2: three more lit rows, 4 columns
+  IRECT drawn;
+  ASSERT_TRUE(g.PumpFrame(&drawn));
+  EXPECT_EQ(drawn, meter->GetRECT());  // the screen still gets the whole dirty area
+  ASSERT_EQ(bkg->mAreas.size(), 1u);
+  EXPECT_EQ(bkg->mAreas[0], IRECT(24, 16, 28, 19));
+  ExpectSameAsFullRedraw("frame 2");
+
+  bkg->mAreas.clear();
+  meter->SetValueFromPlug(0.5);  // the same frame: nothing to redraw
+  while (g.PumpFrame()) {}
+  EXPECT_TRUE(bkg->mAreas.empty());
+}
+
+TEST_F(PartialFixture, SequencesOfChangesEndAsAFullRedraw)
+{
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+    { "meter up", [&] { meter->SetValueFromPlug(1.0); } },
+    { "meter hidden", [&] { meter->Hide(true); } },
+    { "meter moved while hidden", [&] { meter->SetValueFromPlug(0.5); } },
+    { "meter shown", [&] { meter->Hide(false); } },
+    { "spilling line changed", [&] { line->SetValueFromPlug(0.7); } },
+    { "line and meter together", [&] { line->SetValueFromPlug(0.2); meter->SetValueFromPlug(0.0); } },
+    { "everything dirty in between", [&] { meter->SetValueFromPlug(1.0); g.SetAllControlsDirty(); } },
+    { "an exposed window in between", [&] { meter->SetValueFromPlug(0.5); IRECT all(0, 0, 64, 48); g.Draw(&all); } },
+    { "meter down after it", [&] { meter->SetValueFromPlug(0.0); } },
+  };
+  for (const Step& s : steps)
+  {
+    s.change();
+    ExpectSameAsFullRedraw(s.what);
+  }
+}
+
+TEST_F(PartialFixture, HiddenWhileAFullRedrawRanThenShownRedrawsTheWholeControl)
+{
+  meter->SetValueFromPlug(1.0);
+  while (g.PumpFrame()) {}
+  meter->Hide(true);
+  IRECT all(0, 0, 64, 48);
+  g.Draw(&all);  // an exposed window: a full redraw, which leaves the meter out
+  bkg->mAreas.clear();
+  meter->Hide(false);
+  while (g.PumpFrame()) {}
+  ASSERT_FALSE(bkg->mAreas.empty());
+  EXPECT_EQ(bkg->mAreas[0], meter->GetRECT());
+  ExpectSameAsFullRedraw("shown again");
+}

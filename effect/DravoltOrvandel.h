@@ -88,6 +88,8 @@ public:
   void SetBlockSize(int frames) override;
   // A host set a value without the handler: Model re-ranges Attack and Release.
   void OnParamValueSet(int paramIdx) override;
+  // Zoom In and Zoom Out step the zoom on every call.
+  bool ParamActsOnEveryCall(int paramIdx) const override { return paramIdx == kZoomIn || paramIdx == kZoomOut; }
   // Reads the stored Model first and gives Attack and Release the ranges
   // that hold the stored times, then lets the base restore the block.
   int UnserializeState(const StateChunk* chunk, int startPos) override;

@@ -156,6 +156,9 @@ public:
   // A host set a parameter's value without the change handler (VST 3
   // setParamNormalized): parameters whose ranges depend on it follow.
   virtual void OnParamValueSet(int /*paramIdx*/) {}
+  // True for a parameter whose change handler acts on every call, also for
+  // an unchanged value (a momentary button): adapters never skip it.
+  virtual bool ParamActsOnEveryCall(int /*paramIdx*/) const { return false; }
 
   // ---- Presets and state
   bool SerializeParams(StateChunk* chunk);

@@ -383,7 +383,8 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
       // A host repeats unchanged values in every block: the value this
       // processing call applied last, still standing, changes nothing.
       QueuedValue* last = id < (ParamID) mQueued.GetSize() ? mQueued.Get() + id : nullptr;
-      if (last && value == last->mNormalized && param->mValue == last->mValue) continue;
+      if (last && value == last->mNormalized && param->mValue == last->mValue && !ParamActsOnEveryCall((int) id))
+        continue;
       param->SetNormalized(value);
       if (last) *last = {value, param->mValue};
       if (mGraphics) mGraphics->SetParameterFromPlug((int) id, param->GetNormalized(), true);

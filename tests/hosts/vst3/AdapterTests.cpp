@@ -60,6 +60,8 @@ public:
 
   void OnParamChange(int idx) override { mLog.push_back("param " + std::to_string(idx)); }
   void OnEditorResized() override { mLog.push_back("resized"); }
+  // Switch acts like a momentary button.
+  bool ParamActsOnEveryCall(int idx) const override { return idx == 2; }
 
   std::vector<std::string> mLog;
 };
@@ -322,6 +324,17 @@ TEST_F(Vst3Adapter, RepeatedQueueValuesChangeNothing)
   mPlug->mLog.clear();
   ASSERT_EQ(Processor()->process(&data), kResultOk);
   EXPECT_EQ(mPlug->mLog, nothing);
+
+  // A parameter that acts on every call is never skipped.
+  for (int block = 0; block < 3; ++block)
+  {
+    ParameterChanges press;
+    press.Set(2, 1.0);
+    data.inputParameterChanges = &press;
+    mPlug->mLog.clear();
+    ASSERT_EQ(Processor()->process(&data), kResultOk);
+    EXPECT_EQ(mPlug->mLog, (std::vector<std::string> { "editor 2 1 norm", "param 2" })) << block;
+  }
 }
 
 // A restored state updates the editor's controls, also when the bypass flag

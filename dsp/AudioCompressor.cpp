@@ -117,7 +117,8 @@ void AudioCompressor::Process(double* frames, int nFrames, double* sidechain)
   assert(nFrames <= mMaxBlockSize);
   nFrames = std::min(nFrames, mMaxBlockSize);
   ScopedFlushToZero ftz;
-  SanitiseSamples(frames, 2 * nFrames, kMaxInput);
+  if (!mInputChecked)
+    SanitiseSamples(frames, 2 * nFrames, kMaxInput);
   if (!mSidechainChecked)
     SanitiseSamples(sidechain, 2 * nFrames, kMaxInput);
   // With a wet share of 1 the dry share adds exactly nothing: skip the copy.

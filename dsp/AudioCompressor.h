@@ -49,6 +49,10 @@ public:
   // filters): Process then skips its own check of the sidechain. Off by
   // default.
   void SetSidechainChecked(bool checked) { mSidechainChecked = checked; }
+  // Set by a caller that passes frames already limited to +-kMaxInput with
+  // non-finite samples replaced by 0: Process skips its own check of them.
+  // Off by default.
+  void SetInputChecked(bool checked) { mInputChecked = checked; }
   virtual void ResetFilters();
   virtual void UpdateParameter(CompressorParamId id) = 0;
   // The model's gain computer, in place on nFrames frames at the processing rate.
@@ -97,6 +101,7 @@ protected:
   int mOversampling = 1;
   bool mExternalSidechain = false;
   bool mSidechainChecked = false;
+  bool mInputChecked = false;
   Dsp::ChebyIILowPass<6, 2> mUpsampleFilter;
   Dsp::ChebyIILowPass<6, 2> mSidechainUpsampleFilter;
   Dsp::ChebyIILowPass<6, 2> mDownsampleFilter;

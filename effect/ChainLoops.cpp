@@ -122,8 +122,9 @@ TracePeak InputPass(const double* inL, const double* inR, int n, double gain, do
     {
       const __m128d x = _mm_loadu_pd(inL + i), y = _mm_loadu_pd(inR + i);
       const __m128d l = _mm_mul_pd(x, g), r = _mm_mul_pd(y, g);
-      _mm_storeu_pd(work + 2 * i, _mm_unpacklo_pd(l, r));
-      _mm_storeu_pd(work + 2 * i + 2, _mm_unpackhi_pd(l, r));
+      const __m128d cl = CheckedLanes(l, hi, lo), cr = CheckedLanes(r, hi, lo);
+      _mm_storeu_pd(work + 2 * i, _mm_unpacklo_pd(cl, cr));
+      _mm_storeu_pd(work + 2 * i + 2, _mm_unpackhi_pd(cl, cr));
       if (checked)
       {
         const __m128d cx = CheckedLanes(x, hi, lo), cy = CheckedLanes(y, hi, lo);
@@ -139,8 +140,8 @@ TracePeak InputPass(const double* inL, const double* inR, int n, double gain, do
   {
     const double x = inL[i], y = inR[i];
     const double l = x * gain, r = y * gain;
-    work[2 * i] = l;
-    work[2 * i + 1] = r;
+    work[2 * i] = CheckedSample(l, limit);
+    work[2 * i + 1] = CheckedSample(r, limit);
     if (checked)
     {
       checked[2 * i] = CheckedSample(x, limit);

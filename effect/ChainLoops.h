@@ -14,9 +14,10 @@ struct TracePeak
   double absPeak = 0.0;
 };
 
-// work = (inL, inR) x gain, interleaved; when checked is set, also
-// checked = (inL, inR) interleaved with |x| above limit clipped to it and
-// non-finite samples 0. Returns the peak of v = (l + r) / 2 of work.
+// work = (inL, inR) x gain, interleaved, with |x| above limit clipped to it
+// and non-finite samples 0; when checked is set, also checked = (inL, inR)
+// interleaved and checked alike. Returns the peak of v = (l + r) / 2 of the
+// samples with their gain before the check.
 TracePeak InputPass(const double* inL, const double* inR, int nFrames, double gain, double* work, double limit,
                     double* checked);
 

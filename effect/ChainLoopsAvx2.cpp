@@ -57,7 +57,7 @@ int InputQuadsAvx2(const double* inL, const double* inR, int n, double gain, dou
   {
     const __m256d x = _mm256_loadu_pd(inL + i), y = _mm256_loadu_pd(inR + i);
     const __m256d l = _mm256_mul_pd(x, g), r = _mm256_mul_pd(y, g);
-    StoreInterleaved(work + 2 * i, l, r);
+    StoreInterleaved(work + 2 * i, CheckedQuad(l, hi, lo), CheckedQuad(r, hi, lo));
     if (checked) StoreInterleaved(checked + 2 * i, CheckedQuad(x, hi, lo), CheckedQuad(y, hi, lo));
     search.Add(_mm256_mul_pd(_mm256_add_pd(l, r), half));
   }

@@ -58,8 +58,12 @@ DravoltOrvandel::DravoltOrvandel(const IPlugInstanceInfo& info)
   mAutoOutputDetector.SetTargetDb(0.0);
   mAutoInputDetector.SetMaxDb(-60.0);
   mAutoOutputDetector.SetMaxDb(-60.0);
-  // The chain checks the sidechain samples before its filters.
-  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetSidechainChecked(true);
+  // The chain checks the input samples, and the sidechain's before its filters.
+  for (int m = 0; m < kNumModels; ++m)
+  {
+    GetModel(m)->SetInputChecked(true);
+    GetModel(m)->SetSidechainChecked(true);
+  }
 
   InitParameters();
   PrepareBuffers(kDefaultBlockSize);

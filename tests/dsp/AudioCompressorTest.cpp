@@ -180,6 +180,14 @@ TEST(AudioCompressor, ACheckedSidechainIsPassedAsItIs)
   m.Process(frames.data(), 1, sidechain.data());
   EXPECT_EQ(frames, (std::vector<double>{0.5e6, -0.25}));
   EXPECT_EQ(m.sidechainSeen, (std::vector<double>{2e6, -0.5}));
+
+  // Checked frames likewise; the sidechain is checked again once unmarked.
+  m.SetInputChecked(true);
+  m.SetSidechainChecked(false);
+  frames = {2e6, -0.5};
+  m.Process(frames.data(), 1, sidechain.data());
+  EXPECT_EQ(frames, (std::vector<double>{1e6, -0.25}));
+  EXPECT_EQ(m.sidechainSeen, (std::vector<double>{1e6, -0.5}));
 }
 
 // The real models: a stream cut into blocks of any size gives the same

@@ -19,6 +19,11 @@ namespace
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+double Checked(double x, double limit)
+{
+  return std::fabs(x) <= limit ? x : (std::isfinite(x) ? std::copysign(limit, x) : 0.0);
+}
+
 bool SameBits(double a, double b)
 {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -134,9 +139,9 @@ TEST(ChainLoops, PassesMatchThePlainLoops)
       for (int c = 0; c < 2; ++c)
       {
         const double x = c ? r[i] : l[i];
-        const double want = std::fabs(x) <= limit ? x : (std::isfinite(x) ? std::copysign(limit, x) : 0.0);
-        EXPECT_TRUE(SameBits(work[2 * i + c], x * gain)) << n << " " << i;
-        EXPECT_TRUE(SameBits(work2[2 * i + c], x * gain)) << n << " " << i;
+        const double want = Checked(x, limit), wantWork = Checked(x * gain, limit);
+        EXPECT_TRUE(SameBits(work[2 * i + c], wantWork)) << n << " " << i;
+        EXPECT_TRUE(SameBits(work2[2 * i + c], wantWork)) << n << " " << i;
         EXPECT_TRUE(SameBits(checked[2 * i + c], want)) << n << " " << i << " " << x;
         EXPECT_TRUE(SameBits(checked2[2 * i + c], want)) << n << " " << i << " " << x;
       }
@@ -145,9 +150,12 @@ TEST(ChainLoops, PassesMatchThePlainLoops)
     const TracePeak wantPeak = PlainPeak(means);
     EXPECT_TRUE(SameBits(in.peak, wantPeak.peak) && SameBits(inAlone.peak, wantPeak.peak)) << n;
 
+    // The output pass searches the checked samples.
+    for (int i = 0; i < n; ++i) means[i] = (work[2 * i] + work[2 * i + 1]) * 0.5;
+    const TracePeak wantOut = PlainPeak(means);
     std::vector<double> outL(n, -1.0), outR(n, -1.0), mono(n);
     const TracePeak out = OutputPass(work.data(), n, 1.5, outL.data(), outR.data());
-    EXPECT_TRUE(SameBits(out.peak, wantPeak.peak) && SameBits(out.absPeak, wantPeak.absPeak)) << n;
+    EXPECT_TRUE(SameBits(out.peak, wantOut.peak) && SameBits(out.absPeak, wantOut.absPeak)) << n;
     MonoOfFrames(work.data(), n, mono.data());
     for (int i = 0; i < n; ++i)
     {
@@ -158,7 +166,7 @@ TEST(ChainLoops, PassesMatchThePlainLoops)
     // One channel alone; the other is not written.
     std::vector<double> only(n, -1.0);
     const TracePeak right = OutputPass(work.data(), n, 2.0, nullptr, only.data());
-    EXPECT_TRUE(SameBits(right.peak, wantPeak.peak)) << n;
+    EXPECT_TRUE(SameBits(right.peak, wantOut.peak)) << n;
     for (int i = 0; i < n; ++i) EXPECT_TRUE(SameBits(only[i], work[2 * i + 1] * 2.0)) << n << " " << i;
   }
 }

@@ -64,13 +64,8 @@ struct FmaLane
 inline FmaLane operator+(FmaLane a, FmaLane b) { return FmaLane(_mm_add_sd(a.v, b.v)); }
 inline FmaLane operator-(FmaLane a, FmaLane b) { return FmaLane(_mm_sub_sd(a.v, b.v)); }
 inline FmaLane operator*(FmaLane a, FmaLane b) { return FmaLane(_mm_mul_sd(a.v, b.v)); }
-inline FmaLane operator/(FmaLane a, FmaLane b) { return FmaLane(_mm_div_sd(a.v, b.v)); }
 inline FmaLane Min(FmaLane a, FmaLane b) { return FmaLane(_mm_min_sd(a.v, b.v)); }
 inline FmaLane Max(FmaLane a, FmaLane b) { return FmaLane(_mm_max_sd(a.v, b.v)); }
-inline FmaLane Pow2FromRounded(FmaLane rounded)
-{
-  return FmaLane(_mm_castsi128_pd(_mm_slli_epi64(_mm_add_epi64(_mm_castpd_si128(rounded.v), _mm_set1_epi64x(1023)), 52)));
-}
 inline FmaLane MulAdd(FmaLane a, FmaLane b, FmaLane c) { return FmaLane(_mm_fmadd_sd(a.v, b.v, c.v)); }
 inline FmaLane Sqrt(FmaLane a) { return FmaLane(_mm_sqrt_sd(a.v, a.v)); }
 inline FmaLane Abs(FmaLane a) { return FmaLane(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }

@@ -1,13 +1,10 @@
 // The four-frame steps of the effect's passes (ChainLoops.cpp), for
-// processors with AVX2. Everything here but the two entry points is local
-// to this file, and no shared inline code is compiled after the target
-// switch.
+// processors with AVX2: this file alone is compiled with AVX2 enabled, and
+// everything here but the two entry points is local to it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #include <cfloat>
 
 #include <immintrin.h>
-
-#pragma GCC target("avx2")
 
 namespace
 {

@@ -125,23 +125,7 @@ INT_PTR RecordingShell::Execute(HWND, const char* verb, const char* file, int sh
   return mExecuteAnswer;
 }
 
-// ---------------------------------------------------------------- pump and host
-
-void Pump(int ms, const std::function<bool()>& done)
-{
-  const DWORD end = GetTickCount() + (DWORD) ms;
-  while ((LONG) (end - GetTickCount()) > 0)
-  {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-    {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (done && done()) return;
-    Sleep(2);
-  }
-}
+// ---------------------------------------------------------------- host
 
 HostWindow::HostWindow(int x, int y, int w, int h, DWORD style, HWND parent)
 {

@@ -11,6 +11,7 @@
 
 #include "graphics/win/IGraphicsWin.h"
 #include "graphics/win/WinShell.h"
+#include "tests/common/WinHostFrame.h"
 #include "tests/graphics/RecordingPlug.h"
 
 // Logs the mouse, wheel, key and text calls it gets.
@@ -78,8 +79,6 @@ private:
   bool File(OPENFILENAMEA* ofn, const char* kind);
 };
 
-// Processes the thread's messages for ms milliseconds, or until done() holds.
-void Pump(int ms, const std::function<bool()>& done = nullptr);
 
 // The host's window: counts the key messages that reach it.
 class HostWindow

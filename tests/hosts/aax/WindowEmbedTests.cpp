@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/aax/AAX_IEffectGUI.h"
+#include "tests/common/WinHostFrame.h"
 #include "tests/hosts/aax/HostFixture.h"
 
 namespace aaxhost
@@ -16,47 +17,6 @@ namespace aaxhost
 namespace
 {
 constexpr int kWidth = 800, kHeight = 600;
-
-// The host's frame window with a client area of the editor's size.
-class HostFrameWindow
-{
-public:
-  HostFrameWindow()
-  {
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "OrvAAXHostWindow";
-    RegisterClassA(&wc);
-    RECT r {0, 0, kWidth, kHeight};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    mWnd = CreateWindowExA(0, "OrvAAXHostWindow", "Pro Tools", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
-                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  }
-  ~HostFrameWindow()
-  {
-    if (mWnd) DestroyWindow(mWnd);
-  }
-  HWND hwnd() const { return mWnd; }
-
-private:
-  HWND mWnd = nullptr;
-};
-
-void Pump(int ms)
-{
-  const DWORD end = GetTickCount() + (DWORD) ms;
-  while ((LONG) (end - GetTickCount()) > 0)
-  {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-    {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(5);
-  }
-}
 
 void Click(HWND w, int x, int y, WPARAM keys)
 {
@@ -68,7 +28,7 @@ void Click(HWND w, int x, int y, WPARAM keys)
 
 TEST_F(AAXHost, EditorOpensInTheHostsWindow)
 {
-  HostFrameWindow frame;
+  HostFrameWindow frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight);
   ASSERT_NE(frame.hwnd(), nullptr);
   AAXHostInstance inst(Effect(), Component(k32));
   ASSERT_TRUE(inst.IsReady());

@@ -13,6 +13,7 @@
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
 #include "platform/rtas/CNoResourceView.h"
+#include "tests/common/WinHostFrame.h"
 #include "tests/hosts/rtas/HostFixture.h"
 
 namespace
@@ -44,28 +45,15 @@ LRESULT CALLBACK RecordingRootProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
   }
 }
 
-// The host's plug-in window: a top-level window with the given client size,
-// recording the messages above.
-class HostWindow
+// The host's plug-in window: a hidden top-level window with the given
+// client size, recording the messages above.
+class HostWindow : public HostFrameWindow
 {
 public:
   HostWindow(int clientW, int clientH)
+    : HostFrameWindow("RTASTestHost", "host", clientW, clientH, RecordingRootProc, WS_OVERLAPPEDWINDOW, 0, 0)
   {
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = RecordingRootProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "RTASTestHost";
-    RegisterClassA(&wc);
-    RECT r = { 0, 0, clientW, clientH };
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    mWnd = CreateWindowA("RTASTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, r.right - r.left, r.bottom - r.top,
-                         nullptr, nullptr, wc.hInstance, nullptr);
   }
-  ~HostWindow()
-  {
-    if (mWnd) DestroyWindow(mWnd);
-  }
-  HWND mWnd = nullptr;
 };
 
 HWND ChildOf(HWND parent)
@@ -86,7 +74,7 @@ protected:
   }
   void Attach(CProcess* p, HostWindow& w, int port)
   {
-    host.mPortWindows[(void*) (intptr_t) port] = w.mWnd;
+    host.mPortWindows[(void*) (intptr_t) port] = w.hwnd();
     p->SetPlugInPort((GrafPtr) (intptr_t) port);
   }
 };
@@ -130,13 +118,13 @@ TEST_F(EditorTest, ChildWindowSitsAtTheBottomCentredAcrossTheHostWindow)
     CEffectProcessRTAS* p = Process();
     ASSERT_NE(p, nullptr);
     HostWindow w(c.w, c.h);
-    ASSERT_NE(w.mWnd, nullptr);
+    ASSERT_NE(w.hwnd(), nullptr);
     Attach(p, w, 1);
-    HWND child = ChildOf(w.mWnd);
+    HWND child = ChildOf(w.hwnd());
     ASSERT_NE(child, nullptr);
     RECT r;
     GetWindowRect(child, &r);
-    MapWindowPoints(HWND_DESKTOP, w.mWnd, (POINT*) &r, 2);
+    MapWindowPoints(HWND_DESKTOP, w.hwnd(), (POINT*) &r, 2);
     EXPECT_EQ(r.left, c.x);
     EXPECT_EQ(r.top, c.y);
     EXPECT_EQ(r.right - r.left, 800);
@@ -160,17 +148,17 @@ TEST_F(EditorTest, AttachDetachAndASecondPortWithoutDetach)
   ASSERT_NE(p, nullptr);
   HostWindow first(800, 600), second(900, 600);
   Attach(p, first, 1);
-  HWND child = ChildOf(first.mWnd);
+  HWND child = ChildOf(first.hwnd());
   ASSERT_NE(child, nullptr);
   Attach(p, second, 2);
   EXPECT_FALSE(IsWindow(child)) << "the first child window is closed";
-  HWND child2 = ChildOf(second.mWnd);
+  HWND child2 = ChildOf(second.hwnd());
   ASSERT_NE(child2, nullptr);
   p->SetPlugInPort(nullptr);
   EXPECT_FALSE(IsWindow(child2));
   p->SetPlugInPort(nullptr);  // a second detach has nothing to close
   Attach(p, first, 1);
-  EXPECT_NE(ChildOf(first.mWnd), nullptr) << "opens again";
+  EXPECT_NE(ChildOf(first.hwnd()), nullptr) << "opens again";
   p->SetPlugInPort(nullptr);
 
   // A port the host cannot turn into a window opens nothing and throws nothing.
@@ -184,7 +172,7 @@ TEST_F(EditorTest, ResizeRequestClosesTheWindowAndSendsTheToken)
   ASSERT_NE(p, nullptr);
   HostWindow w(800, 600);
   Attach(p, w, 1);
-  HWND child = ChildOf(w.mWnd);
+  HWND child = ChildOf(w.hwnd());
   ASSERT_NE(child, nullptr);
   auto* process = dynamic_cast<IPlugProcess*>(p);
   ASSERT_NE(process, nullptr);
@@ -195,7 +183,7 @@ TEST_F(EditorTest, ResizeRequestClosesTheWindowAndSendsTheToken)
   ASSERT_EQ(host.mLastToken.size(), 38u);
   EXPECT_EQ(std::memcmp(host.mLastToken.data() + 4, "VTES", 4), 0) << "'SETV' in host byte order";
   Attach(p, w, 1);
-  EXPECT_NE(ChildOf(w.mWnd), nullptr) << "the host's next port shows it again";
+  EXPECT_NE(ChildOf(w.hwnd()), nullptr) << "the host's next port shows it again";
   p->SetPlugInPort(nullptr);
 }
 
@@ -213,7 +201,7 @@ protected:
     ASSERT_NE(mProcess, nullptr);
     mHostWnd.reset(new HostWindow(800 + 2 * kOffset, 600 + kOffset));
     Attach(mProcess, *mHostWnd, 1);
-    mEditor = FindWindowExA(ChildOf(mHostWnd->mWnd), nullptr, "IPlugWndClass", nullptr);
+    mEditor = FindWindowExA(ChildOf(mHostWnd->hwnd()), nullptr, "IPlugWndClass", nullptr);
     ASSERT_NE(mEditor, nullptr);
     auto* process = dynamic_cast<IPlugProcess*>(mProcess);
     ASSERT_NE(process, nullptr);

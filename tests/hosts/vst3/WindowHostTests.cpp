@@ -10,6 +10,7 @@
 
 #include "platform/lice/lice.h"
 #include "platform/vst3/IPlugView.h"
+#include "tests/common/WinHostFrame.h"
 #include "tests/graphics/GoldenImage.h"
 #include "tests/hosts/vst3/HostFixture.h"
 #include "tests/hosts/vst3/RecordingFrame.h"
@@ -20,49 +21,6 @@ using namespace vst3host;
 namespace
 {
 constexpr int kWidth = 800, kHeight = 600;
-
-// The host's top-level window with a client area of the editor's size.
-class HostFrameWindow
-{
-public:
-  HostFrameWindow()
-  {
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "OrvVst3HostWindow";
-    wc.hbrBackground = (HBRUSH) GetStockObject(BLACK_BRUSH);
-    RegisterClassA(&wc);
-    RECT r { 0, 0, kWidth, kHeight };
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    mWnd = CreateWindowExA(0, "OrvVst3HostWindow", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
-                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  }
-  ~HostFrameWindow()
-  {
-    if (mWnd) DestroyWindow(mWnd);
-  }
-  HWND hwnd() const { return mWnd; }
-
-private:
-  HWND mWnd = nullptr;
-};
-
-void Pump(int ms, const std::function<bool()>& done = nullptr)
-{
-  const DWORD end = GetTickCount() + (DWORD) ms;
-  while ((LONG) (end - GetTickCount()) > 0)
-  {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-    {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (done && done()) return;
-    Sleep(5);
-  }
-}
 
 // What the window shows: a copy of its device context.
 bool Capture(HWND w, LICE_IBitmap* out)
@@ -138,7 +96,7 @@ protected:
     Vst3Host::TearDown();
   }
 
-  HostFrameWindow mHost;
+  HostFrameWindow mHost { "OrvVst3HostWindow", "Host", kWidth, kHeight };
   RecordingHandler mHandler;
   RecordingFrame mFrame;
   IPlugView* mView = nullptr;

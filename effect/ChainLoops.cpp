@@ -226,16 +226,3 @@ void MonoOfFrames(const double* frames, int n, double* mono)
 #endif
   for (; i < n; ++i) mono[i] = (frames[2 * i] + frames[2 * i + 1]) * 0.5;
 }
-
-TracePeak PeakOfMono(const double* mono, int n)
-{
-  TracePeak peak;
-  int i = 0;
-#if DSP_HAVE_SSE2
-  PairSearch search;
-  for (; i + 2 <= n; i += 2) search.Add(_mm_loadu_pd(mono + i));
-  if (i > 0) peak = search.Join(i, [=](int k) { return mono[k]; });
-#endif
-  for (; i < n; ++i) FoldValue(peak, mono[i]);
-  return peak;
-}

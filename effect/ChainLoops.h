@@ -30,6 +30,3 @@ void InterleaveChecked(const double* l, const double* r, int nFrames, double lim
 
 // mono = (left + right) / 2 of the interleaved frames.
 void MonoOfFrames(const double* frames, int nFrames, double* mono);
-
-// The peak of mono values.
-TracePeak PeakOfMono(const double* mono, int nFrames);

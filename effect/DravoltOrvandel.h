@@ -217,7 +217,6 @@ private:
     double Of(double db);
   };
   DbGain mInputGain, mOutputGain;
-  bool mExternalSidechain = false;  // as last given to the models
 
   // ---- Buffers sized in Reset (no allocation per block)
   int mPreparedFrames = 0;

@@ -356,11 +356,7 @@ void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n, bool extern
 {
   double* sidechain = mSidechain.data();
   if (external) InterleaveChecked(io.scL, io.scR ? io.scR : io.scL, n, kMaxSidechainSample, sidechain);
-  if (external != mExternalSidechain)
-  {
-    mExternalSidechain = external;
-    for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
-  }
+  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
   mSidechainFilters.process(n, sidechain);
 }
 
@@ -379,13 +375,10 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
 {
   const double* work = mWork.data();
   IParam* outputParam = GetParam(kOutput);
-  TraceRun trace = BeginTrace(mIdx.mOutScopeIdx, mOutScopePeak, mOutScopeCount);
-  const bool autoOutput = GetParam(kAutoOutput)->Value() >= 0.5;
-  if (autoOutput)
+  if (GetParam(kAutoOutput)->Value() >= 0.5)
   {
     double* mono = mMono.data();
     MonoOfFrames(work, n, mono);
-    trace.AddRuns(n, [=](int first, int count) { return PeakOfMono(mono + first, count); });
     mAutoOutputDetector.Process(n, mono);
     outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
@@ -395,12 +388,10 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
   const double gain = mOutputGain.Of(ValueWithinRange(outputParam));
   double* outL = io.outL;
   double* outR = io.outR;
-  if (autoOutput)
-    OutputPass(work, n, gain, outL, outR);
-  else
-    trace.AddRuns(n, [=](int first, int count) {
-      return OutputPass(work + 2 * first, count, gain, outL ? outL + first : nullptr, outR ? outR + first : nullptr);
-    });
+  TraceRun trace = BeginTrace(mIdx.mOutScopeIdx, mOutScopePeak, mOutScopeCount);
+  trace.AddRuns(n, [=](int first, int count) {
+    return OutputPass(work + 2 * first, count, gain, outL ? outL + first : nullptr, outR ? outR + first : nullptr);
+  });
   mOutScopePeak = trace.peak;
   mOutScopeCount = trace.count;
 }

@@ -89,11 +89,6 @@ TEST(ChainLoops, PeakSearchMatchesThePlainSearch)
   for (const PeakCase& c : PeakCases())
   {
     const int n = (int) c.mono.size();
-    const TracePeak want = PlainPeak(c.mono);
-    const TracePeak mono = PeakOfMono(c.mono.data(), n);
-    EXPECT_TRUE(SameBits(mono.peak, want.peak) && SameBits(mono.absPeak, want.absPeak))
-      << c.name << ": " << mono.peak << " want " << want.peak;
-
     // Frames of each value and a quarter of it (their mean can overflow).
     std::vector<double> frames(2 * (size_t) n), means(n);
     for (int i = 0; i < n; ++i)

@@ -50,3 +50,33 @@ function(orv_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# orv_add_plugin_module(TARGET NAME name PLATFORM_DIR dir PLATFORM_LIB lib WINDOWS_SUFFIX s
+#                       LINUX_SUFFIX s LINUX_DIR dir SOURCES ... LIBS ...)
+# A loadable module of one plug-in format: its sources with the format's
+# dir/ModuleEntry.cpp, exporting exactly what dir/exports.def (Windows, in
+# dist/) or dir/exports.map (Linux, in LINUX_DIR) names.
+function(orv_add_plugin_module target)
+  cmake_parse_arguments(M "" "NAME;PLATFORM_DIR;PLATFORM_LIB;WINDOWS_SUFFIX;LINUX_SUFFIX;LINUX_DIR" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES} ${M_PLATFORM_DIR}/ModuleEntry.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${M_LIBS} ${M_PLATFORM_LIB})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${M_NAME}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${M_PLATFORM_DIR}/exports.def)
+    set_target_properties(${target} PROPERTIES SUFFIX ${M_WINDOWS_SUFFIX}
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      # The .def names the undecorated entries; ld maps them to their @n forms.
+      target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
+    endif()
+  else()
+    set_target_properties(${target} PROPERTIES SUFFIX ${M_LINUX_SUFFIX} LIBRARY_OUTPUT_DIRECTORY ${M_LINUX_DIR})
+    target_link_options(${target} PRIVATE -Wl,--version-script=${M_PLATFORM_DIR}/exports.map)
+    if(NOT ORV_SANITIZE AND NOT ORV_TSAN)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${M_PLATFORM_DIR}/exports.map)
+  endif()
+endfunction()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/lice/LICE_SysBitmap.h"
 #include "platform/lice/lice.h"
 #include "platform/vst3/IPlugView.h"
 #include "tests/common/WinHostFrame.h"
@@ -25,33 +26,17 @@ constexpr int kWidth = 800, kHeight = 600;
 // What the window shows: a copy of its device context.
 bool Capture(HWND w, LICE_IBitmap* out)
 {
+  LICE_SysBitmap dib(kWidth, kHeight);
   HDC src = GetDC(w);
   if (!src) return false;
-  BITMAPINFO info {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(src);
-  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (dib && bits)
-  {
-    HGDIOBJ old = SelectObject(dc, dib);
-    ok = BitBlt(dc, 0, 0, kWidth, kHeight, src, 0, 0, SRCCOPY) != FALSE;
-    GdiFlush();
-    out->resize(kWidth, kHeight);
-    const uint32_t* p = (const uint32_t*) bits;
-    for (int i = 0; i < kWidth * kHeight; ++i) out->getBits()[i] = p[i] | 0xff000000u;
-    SelectObject(dc, old);
-  }
-  if (dib) DeleteObject(dib);
-  DeleteDC(dc);
+  const bool ok = dib.getDC() && BitBlt(dib.getDC(), 0, 0, kWidth, kHeight, src, 0, 0, SRCCOPY) != FALSE;
+  GdiFlush();
   ReleaseDC(w, src);
-  return ok;
+  if (!ok) return false;
+  out->resize(kWidth, kHeight);
+  const LICE_pixel* p = dib.getBits();
+  for (int i = 0; i < kWidth * kHeight; ++i) out->getBits()[i] = p[i] | 0xff000000u;
+  return true;
 }
 
 void Post(HWND w, UINT msg, WPARAM wParam, int x, int y)

@@ -2,10 +2,12 @@
 // The plug-in module as the host opens it: on Windows the DLL loaded and its
 // exported entries looked up; natively the same entries linked in.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/rtas/CEffectGroup.h"
 #include "platform/rtas/DAEHost.h"
+#include "tests/common/SharedLibrary.h"
 
 class PlugInModule
 {
@@ -25,7 +27,7 @@ public:
   void* Descriptor(int32_t selector) { return mDescriptor(selector); }
 
 private:
-  void* mHandle = nullptr;
+  std::unique_ptr<SharedLibrary> mLibrary;  // Windows: the loaded DLL
   int32_t (*mOpen)(int32_t, const DAEHostCalls*) = nullptr;
   int32_t (*mClose)() = nullptr;
   void* (*mDescriptor)(int32_t) = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/vst3/IPluginFactory.h"
+#include "tests/common/SharedLibrary.h"
 
 class PluginModule
 {
@@ -14,7 +15,7 @@ public:
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;
 
-  bool IsLoaded() const { return mHandle != nullptr && mGetFactory != nullptr; }
+  bool IsLoaded() const { return mLibrary.IsLoaded() && mGetFactory != nullptr; }
   const std::string& Error() const { return mError; }
   // The entry call's answer (true when the module has none on this platform).
   bool Entered() const { return mEntered; }
@@ -22,10 +23,10 @@ public:
   // The module's GetPluginFactory (the caller owns the reference).
   Steinberg::IPluginFactory* GetFactory() const;
   // An exported symbol, null when missing.
-  void* Symbol(const char* name) const;
+  void* Symbol(const char* name) const { return mLibrary.Symbol(name); }
 
 private:
-  void* mHandle = nullptr;
+  SharedLibrary mLibrary;
   Steinberg::IPluginFactory*(PLUGIN_API* mGetFactory)() = nullptr;
   bool mEntered = false;
   std::string mError;

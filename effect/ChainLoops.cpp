@@ -8,12 +8,13 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 // ChainLoopsAvx2.cpp: the four-frame steps of the passes; they return the
-// frames done and each lane's first largest value and its magnitude.
+// frames done and the largest magnitude with its value, or tie set when
+// lanes hold it with opposite signs.
 #define ORV_CHAIN_AVX2 1
 int InputQuadsAvx2(const double* inL, const double* inR, int nFrames, double gain, double* work, double limit,
-                   double* checked, double best[4], double bestAbs[4]);
-int OutputQuadsAvx2(const double* work, int nFrames, double gain, double* outL, double* outR, double best[4],
-                    double bestAbs[4]);
+                   double* checked, double* peak, double* absPeak, bool* tie);
+int OutputQuadsAvx2(const double* work, int nFrames, double gain, double* outL, double* outR, double* peak,
+                    double* absPeak, bool* tie);
 #endif
 
 namespace
@@ -35,6 +36,15 @@ inline void FoldValue(TracePeak& p, double v)
   }
 }
 
+// The plain search over the values seen (value(k)).
+template <class Value>
+TracePeak PlainSearch(int seen, Value value)
+{
+  TracePeak p;
+  for (int i = 0; i < seen; ++i) FoldValue(p, value(i));
+  return p;
+}
+
 // Lane searches joined: each lane holds the first largest value of its
 // share. The largest wins; equal magnitudes of opposite sign go to the
 // plain search over the values the lanes saw (value(k)), which finds the
@@ -49,12 +59,7 @@ TracePeak JoinLanes(const double* best, const double* bestAbs, int lanes, int se
   for (int k = 0; k < lanes; ++k)
   {
     if (bestAbs[k] != top) continue;
-    if (found && best[k] != p.peak)
-    {
-      p = TracePeak();
-      for (int i = 0; i < seen; ++i) FoldValue(p, value(i));
-      return p;
-    }
+    if (found && best[k] != p.peak) return PlainSearch(seen, value);
     p = TracePeak { best[k], top };
     found = true;
   }
@@ -106,9 +111,9 @@ TracePeak InputPass(const double* inL, const double* inR, int n, double gain, do
 #if ORV_CHAIN_AVX2
   if (KernelsUseAvx2())
   {
-    double best[4], bestAbs[4];
-    i = InputQuadsAvx2(inL, inR, n, gain, work, limit, checked, best, bestAbs);
-    peak = JoinLanes(best, bestAbs, 4, i, [=](int k) { return (inL[k] * gain + inR[k] * gain) * 0.5; });
+    bool tie = false;
+    i = InputQuadsAvx2(inL, inR, n, gain, work, limit, checked, &peak.peak, &peak.absPeak, &tie);
+    if (tie) peak = PlainSearch(i, [=](int k) { return (inL[k] * gain + inR[k] * gain) * 0.5; });
   }
 #endif
 #if DSP_HAVE_SSE2
@@ -161,9 +166,9 @@ TracePeak OutputPass(const double* work, int n, double gain, double* outL, doubl
 #if ORV_CHAIN_AVX2
     if (KernelsUseAvx2())
     {
-      double best[4], bestAbs[4];
-      i = OutputQuadsAvx2(work, n, gain, outL, outR, best, bestAbs);
-      peak = JoinLanes(best, bestAbs, 4, i, [=](int k) { return (work[2 * k] + work[2 * k + 1]) * 0.5; });
+      bool tie = false;
+      i = OutputQuadsAvx2(work, n, gain, outL, outR, &peak.peak, &peak.absPeak, &tie);
+      if (tie) peak = PlainSearch(i, [=](int k) { return (work[2 * k] + work[2 * k + 1]) * 0.5; });
     }
 #endif
 #if DSP_HAVE_SSE2

@@ -3,6 +3,7 @@
 // everything here but the two entry points is local to it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #include <cfloat>
+#include <cmath>
 
 #include <immintrin.h>
 
@@ -20,10 +21,24 @@ struct QuadSearch
     bestAbs = _mm256_blendv_pd(bestAbs, a, take);
     best = _mm256_blendv_pd(best, v, take);
   }
-  void Store(double* b, double* a) const
+  // The lanes joined in registers: the largest magnitude and, when every
+  // lane that holds it holds the same value, that value (*tie false);
+  // opposite signs leave the choice to the caller (*tie true).
+  void Join(double* peak, double* absPeak, bool* tie) const
   {
-    _mm256_storeu_pd(b, best);
-    _mm256_storeu_pd(a, bestAbs);
+    __m256d top = _mm256_max_pd(bestAbs, _mm256_permute2f128_pd(bestAbs, bestAbs, 1));
+    top = _mm256_max_pd(top, _mm256_permute_pd(top, 0x5));
+    const __m256d atTop = _mm256_cmp_pd(bestAbs, top, _CMP_EQ_OQ);
+    __m256d lo = _mm256_blendv_pd(_mm256_set1_pd(HUGE_VAL), best, atTop);
+    __m256d hi = _mm256_blendv_pd(_mm256_set1_pd(-HUGE_VAL), best, atTop);
+    lo = _mm256_min_pd(lo, _mm256_permute2f128_pd(lo, lo, 1));
+    lo = _mm256_min_pd(lo, _mm256_permute_pd(lo, 0x5));
+    hi = _mm256_max_pd(hi, _mm256_permute2f128_pd(hi, hi, 1));
+    hi = _mm256_max_pd(hi, _mm256_permute_pd(hi, 0x5));
+    const double low = _mm256_cvtsd_f64(lo);
+    *peak = low;
+    *absPeak = _mm256_cvtsd_f64(top);
+    *tie = low != _mm256_cvtsd_f64(hi);
   }
 };
 
@@ -44,7 +59,7 @@ inline __m256d CheckedQuad(__m256d x, __m256d limit, __m256d negLimit)
 }  // namespace
 
 int InputQuadsAvx2(const double* inL, const double* inR, int n, double gain, double* work, double limit,
-                   double* checked, double best[4], double bestAbs[4])
+                   double* checked, double* peak, double* absPeak, bool* tie)
 {
   const __m256d g = _mm256_set1_pd(gain), half = _mm256_set1_pd(0.5);
   const __m256d hi = _mm256_set1_pd(limit), lo = _mm256_set1_pd(-limit);
@@ -58,12 +73,12 @@ int InputQuadsAvx2(const double* inL, const double* inR, int n, double gain, dou
     if (checked) StoreInterleaved(checked + 2 * i, CheckedQuad(x, hi, lo), CheckedQuad(y, hi, lo));
     search.Add(_mm256_mul_pd(_mm256_add_pd(l, r), half));
   }
-  search.Store(best, bestAbs);
+  search.Join(peak, absPeak, tie);
   return i;
 }
 
-int OutputQuadsAvx2(const double* work, int n, double gain, double* outL, double* outR, double best[4],
-                    double bestAbs[4])
+int OutputQuadsAvx2(const double* work, int n, double gain, double* outL, double* outR, double* peak,
+                    double* absPeak, bool* tie)
 {
   const __m256d g = _mm256_set1_pd(gain), half = _mm256_set1_pd(0.5);
   QuadSearch search;
@@ -77,7 +92,7 @@ int OutputQuadsAvx2(const double* work, int n, double gain, double* outL, double
     _mm256_storeu_pd(outR + i, _mm256_mul_pd(r, g));
     search.Add(_mm256_mul_pd(_mm256_add_pd(l, r), half));
   }
-  search.Store(best, bestAbs);
+  search.Join(peak, absPeak, tie);
   return i;
 }
 #endif

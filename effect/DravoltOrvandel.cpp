@@ -282,7 +282,9 @@ void DravoltOrvandel::OnParamChange(int paramIdx)
       break;
   }
 
+  mScopeZoomFrames = ZoomFrames(mScopeZoom);
   for (int i = 0; i < kNumParams; ++i) mSmoothers[i].mTarget = GetParam(i)->GetNormalized();
+  NoteMovingSmoothers();
 }
 
 // ---------------------------------------------------------------- state

@@ -5,6 +5,7 @@
 // processing chain of one block. It derives from its deliverable's adapter
 // (effect/EffectAdapter.h); the tools and tests use the headless one.
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "dsp/AutoGainDetector.h"
@@ -171,15 +172,19 @@ private:
   void BypassStage(const ChainChannels& io, int nFrames, double gain);
   void InputStage(const ChainChannels& io, int nFrames, double gain, bool external);
   void SidechainStage(const ChainChannels& io, int nFrames, bool external);
-  void ModelStage(int nFrames);
+  void ModelStage(int nFrames, bool external);
   void OutputStage(const ChainChannels& io, int nFrames);
   void EditorFeeds(int nFrames);
   TraceRun BeginTrace(int controlIdx, double peak, int count) const;
   void StepSmoothers();
+  // One smoother's step; smoothers at rest cost a bit test.
+  bool StepSmoother(int paramIdx);
+  void NoteMovingSmoothers();
   void ApplySmoothed(int paramIdx, double s);
   void DesignSidechainFilters(double hpNormalized, double lpNormalized);
   void SetDrive(double normalized);
   void UpdateMeters(double gain, int nFrames);
+  static int ZoomFrames(double zoom);
   // Buffers of the chain and the models for blocks of up to maxFrames.
   void PrepareBuffers(int maxFrames);
 
@@ -190,6 +195,7 @@ private:
   AutoGainDetector mAutoInputDetector;
   AutoGainDetector mAutoOutputDetector;
   ParamSmoother mSmoothers[kNumParams];
+  uint32_t mMovingSmoothers = 0;  // bit per smoother whose value has not reached its target
   expander mExpander;
   VintageOptoCompressor mOptoCompressor;
   VintageFETCompressor mFETCompressor;
@@ -204,6 +210,7 @@ private:
   double mInScopePeak = 0.0;
   double mOutScopePeak = 0.0;
   double mScopeZoom = 1000.0;
+  int mScopeZoomFrames = 1000;  // the zoom as the whole frames of a trace point
   bool mWaveOff = false;
   Dsp::ButterHighPass<1, 2> mSidechainHPFilter;
   Dsp::ButterLowPass<1, 2> mSidechainLPFilter;
@@ -225,4 +232,7 @@ private:
   std::vector<double> mMono;
   std::vector<double> mSilence;    // stands in for a missing channel buffer
   double mLastGain = 1.0;
+  // The meter's last gain and value: an unchanged gain is not mapped again.
+  double mMeterGain = NAN;
+  double mMeterValue = 0.0;
 };

@@ -133,6 +133,7 @@ void DravoltOrvandel::Reset()
   // Every smoothed value at its target, applied once: the first block runs
   // at the parameters' values.
   for (ParamSmoother& s : mSmoothers) s.Snap();
+  mMovingSmoothers = 0;
   static const int kSmoothed[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP,
                                    kSidechainLP, kDryWet, kAnalogSat, kInput, kOutput };
   for (int idx : kSmoothed) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
@@ -199,11 +200,29 @@ void DravoltOrvandel::ApplySmoothed(int paramIdx, double s)
   }
 }
 
+// The smoothers whose value is not at its target, after the targets moved.
+void DravoltOrvandel::NoteMovingSmoothers()
+{
+  static_assert(kNumParams <= 32, "one bit per smoother");
+  for (int i = 0; i < kNumParams; ++i)
+    if (mSmoothers[i].mCurrent != mSmoothers[i].mTarget) mMovingSmoothers |= 1u << i;
+}
+
+bool DravoltOrvandel::StepSmoother(int idx)
+{
+  const uint32_t bit = 1u << idx;
+  if (!(mMovingSmoothers & bit)) return false;
+  if (mSmoothers[idx].Step()) return true;
+  mMovingSmoothers &= ~bit;
+  return false;
+}
+
 void DravoltOrvandel::StepSmoothers()
 {
   static const int kOrder[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP, kSidechainLP, kDryWet, kAnalogSat };
+  if (!mMovingSmoothers) return;
   for (int idx : kOrder)
-    if (mSmoothers[idx].Step()) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
+    if (StepSmoother(idx)) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
 }
 
 // ---------------------------------------------------------------- processing
@@ -229,7 +248,7 @@ void DravoltOrvandel::ProcessBlock(double** inputs, double** outputs, int nFrame
   const bool external = ParamIndexValue(kSidechain) == 1;
   InputStage(io, n, inputGain, external);
   SidechainStage(io, n, external);
-  ModelStage(n);
+  ModelStage(n, external);
   OutputStage(io, n);
   EditorFeeds(n);
 }
@@ -275,7 +294,7 @@ double DravoltOrvandel::InputGain(const ChainChannels& io, int n)
     mAutoInputDetector.Process(n, mMono.data());
     inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
   }
-  if (mSmoothers[kInput].Step()) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
+  if (StepSmoother(kInput)) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
   return mInputGain.Of(ValueWithinRange(inputParam));
 }
 
@@ -356,14 +375,15 @@ void DravoltOrvandel::SidechainStage(const ChainChannels& io, int n, bool extern
 {
   double* sidechain = mSidechain.data();
   if (external) InterleaveChecked(io.scL, io.scR ? io.scR : io.scL, n, kMaxSidechainSample, sidechain);
-  for (int m = 0; m < kNumModels; ++m) GetModel(m)->SetExternalSidechain(external);
   mSidechainFilters.process(n, sidechain);
 }
 
-// The selected model on the working buffer.
-void DravoltOrvandel::ModelStage(int n)
+// The selected model on the working buffer; it alone reads the sidechain
+// mode, told every block.
+void DravoltOrvandel::ModelStage(int n, bool external)
 {
   AudioCompressor* model = GetModel(CurrentModel());
+  model->SetExternalSidechain(external);
   model->Process(mWork.data(), n, mSidechain.data());
   mLastGain = model->GetGainReduction();
 }
@@ -382,7 +402,7 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
     mAutoOutputDetector.Process(n, mono);
     outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
   }
-  if (mSmoothers[kOutput].Step()) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
+  if (StepSmoother(kOutput)) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 
   // The output gain follows Auto Output's value of this block.
   const double gain = mOutputGain.Of(ValueWithinRange(outputParam));
@@ -404,9 +424,13 @@ void DravoltOrvandel::EditorFeeds(int n)
 
 DravoltOrvandel::TraceRun DravoltOrvandel::BeginTrace(int controlIdx, double peak, int count) const
 {
-  // The zoom is at least 1; a count reaches a fractional zoom at its ceiling.
-  const int zoom = (int) std::ceil(Clamp(mScopeZoom, 1.0, 1e9));
-  return TraceRun { ControlAt(controlIdx), zoom, peak, std::fabs(peak), count };
+  return TraceRun { ControlAt(controlIdx), mScopeZoomFrames, peak, std::fabs(peak), count };
+}
+
+// The zoom is at least 1; a count reaches a fractional zoom at its ceiling.
+int DravoltOrvandel::ZoomFrames(double zoom)
+{
+  return (int) std::ceil(Clamp(zoom, 1.0, 1e9));
 }
 
 void DravoltOrvandel::TraceRun::Emit(IControl* control, double peak)
@@ -416,7 +440,12 @@ void DravoltOrvandel::TraceRun::Emit(IControl* control, double peak)
 
 void DravoltOrvandel::UpdateMeters(double gain, int n)
 {
-  const double m = MeterValue(gain);
+  if (gain != mMeterGain)
+  {
+    mMeterGain = gain;
+    mMeterValue = MeterValue(gain);
+  }
+  const double m = mMeterValue;
   IControl* meter = ControlAt(mIdx.mGRMeterIdx);
   IControl* hold = ControlAt(mIdx.mGRPeakIdx);
   if (meter) meter->SetValueFromPlug(m);

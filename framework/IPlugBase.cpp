@@ -591,7 +591,6 @@ void IPlugBase::ProcessHostSlices(const HostChannels<Sample>* inputs, int nInput
                                   Sample** offsetBuffers)
 {
   if (nFrames <= 0 || mBlockSize <= 0) return;
-  WDL_MutexLock lock(&mMutex);
   const int width = mSlice64.GetSize();
   // The run's buffers advanced by offset frames (null stays null).
   auto Offset = [&](const HostChannels<Sample>& run, int offset) -> Sample** {
@@ -618,11 +617,27 @@ void IPlugBase::ProcessHostSlices(const HostChannels<Sample>* inputs, int nInput
 void IPlugBase::ProcessHostBlock(const HostChannels<double>* inputs, int nInputRuns,
                                  const HostChannels<double>* outputs, int nOutputRuns, int nFrames, bool bypassed)
 {
+  WDL_MutexLock lock(&mMutex);
   ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice64.Get());
 }
 
 void IPlugBase::ProcessHostBlock(const HostChannels<float>* inputs, int nInputRuns,
                                  const HostChannels<float>* outputs, int nOutputRuns, int nFrames, bool bypassed)
+{
+  WDL_MutexLock lock(&mMutex);
+  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice32.Get());
+}
+
+void IPlugBase::ProcessHostBlockLocked(const HostChannels<double>* inputs, int nInputRuns,
+                                       const HostChannels<double>* outputs, int nOutputRuns, int nFrames,
+                                       bool bypassed)
+{
+  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice64.Get());
+}
+
+void IPlugBase::ProcessHostBlockLocked(const HostChannels<float>* inputs, int nInputRuns,
+                                       const HostChannels<float>* outputs, int nOutputRuns, int nFrames,
+                                       bool bypassed)
 {
   ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice32.Get());
 }

@@ -207,6 +207,11 @@ public:
                         int nOutputRuns, int nFrames, bool bypassed);
   void ProcessHostBlock(const HostChannels<float>* inputs, int nInputRuns, const HostChannels<float>* outputs,
                         int nOutputRuns, int nFrames, bool bypassed);
+  // The same for a caller that holds the instance mutex already.
+  void ProcessHostBlockLocked(const HostChannels<double>* inputs, int nInputRuns, const HostChannels<double>* outputs,
+                              int nOutputRuns, int nFrames, bool bypassed);
+  void ProcessHostBlockLocked(const HostChannels<float>* inputs, int nInputRuns, const HostChannels<float>* outputs,
+                              int nOutputRuns, int nFrames, bool bypassed);
   void ClearScratchBuffers();
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }

@@ -522,7 +522,7 @@ void IPlugVST3::ProcessBuses(const ProcessData& data, int nMain, int nSidechain)
     out[nOut++] = {start, nch, buffersOf(data.outputs[i])};
     start += nch;
   }
-  ProcessHostBlock(in, nIn, out, nOut, data.numSamples, mIsBypassed);
+  ProcessHostBlockLocked(in, nIn, out, nOut, data.numSamples, mIsBypassed);  // process() holds the mutex
 }
 
 // Writes zeros into every output channel of a block that is not processed,

@@ -41,6 +41,8 @@ int RoundedWithin(double v, int lo, int hi)
   if (!std::isfinite(v)) return lo;
   if (v <= lo) return lo;
   if (v >= hi) return hi;
+  const int whole = (int) v;  // a stored index is whole: no rounding call
+  if (whole == v) return whole;
   return (int) std::lround(v);
 }
 

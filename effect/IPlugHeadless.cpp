@@ -54,7 +54,7 @@ void IPlugHeadless::ProcessSlices(Sample** inputs, Sample** outputs, int nFrames
   if (GetBlockSize() < 1) SetBlockSize(1);
   const HostChannels<Sample> in = {0, mNConnectedIn, inputs};
   const HostChannels<Sample> out = {0, mNConnectedOut, outputs};
-  ProcessHostBlock(&in, 1, &out, 1, nFrames, false);
+  ProcessHostBlockLocked(&in, 1, &out, 1, nFrames, false);
 }
 
 void IPlugHeadless::ProcessReplacing(double** inputs, double** outputs, int nFrames)

@@ -153,6 +153,40 @@ TEST(EffectSmoothing, GlidesThenSnapsToTheTarget)
   EXPECT_EQ(s.mCurrent, s.mTarget);
 }
 
+// A smoother that came to rest glides again on the next change, each at
+// its own place in the chain (the Input and Output ones with the gains).
+TEST(EffectSmoothing, GlidesAgainAfterComingToRest)
+{
+  struct Case
+  {
+    int idx;
+    double first, second;  // plain values
+  };
+  const Case cases[] = {
+    { kThreshold, -30, -10 }, { kRatio, 4, 12 },     { kAttack, 5, 20 },        { kRelease, 100, 400 },
+    { kSidechainHP, 200, 50 }, { kSidechainLP, 2000, 9000 }, { kDryWet, 30, 80 }, { kAnalogSat, 20, 70 },
+    { kInput, -6, 6 },        { kOutput, 6, -6 },
+  };
+  for (const Case& c : cases)
+  {
+    EffectHost host;
+    const ParamSmoother& s = host.plug->GetSmoother(c.idx);
+    host.Set(c.idx, c.first);
+    for (int i = 0; i < 200 && s.mCurrent != s.mTarget; ++i) host.Run(Constant(0.1, 512), 2);
+    ASSERT_EQ(s.mCurrent, s.mTarget) << c.idx;
+    host.Run(Constant(0.1, 512), 2);  // a block at rest
+    const double rest = s.mCurrent;
+
+    host.Set(c.idx, c.second);
+    ASSERT_NE(s.mTarget, rest) << c.idx;
+    host.Run(Constant(0.1, 512), 2);
+    const double coef = DravoltOrvandel::SmoothingCoef(48000, 512);
+    EXPECT_DOUBLE_EQ(s.mCurrent, (1 - coef) * s.mTarget + coef * rest) << c.idx;
+    for (int i = 0; i < 200 && s.mCurrent != s.mTarget; ++i) host.Run(Constant(0.1, 512), 2);
+    EXPECT_EQ(s.mCurrent, s.mTarget) << c.idx;
+  }
+}
+
 TEST(EffectSmoothing, SidechainLpSmootherLeavesTheParameter)
 {
   EffectHost host;
@@ -290,6 +324,31 @@ TEST(EffectSidechain, ExternalSilenceGivesNoReductionAndALoudKeyDoes)
     in.push_back(key[1]);
     host.Run(in, 2);
     EXPECT_LT(host.plug->GetLastGainReduction(), 0.5);
+  }
+}
+
+// The sidechain mode reaches a model chosen after blocks ran in that mode:
+// a silent key keeps a loud main input from being compressed.
+TEST(EffectSidechain, ExternalModeReachesAModelChosenLater)
+{
+  const auto main = TestSignal(48000, 4096);
+  auto in = main;
+  in.push_back(std::vector<double>(4096, 0.0));
+  in.push_back(std::vector<double>(4096, 0.0));
+  for (int model : { kModelFET, kModelOpto, kModelVCA })
+  {
+    EffectHost host;
+    Compress(host, model == kModelVCA ? kModelFET : kModelVCA);
+    host.SetText(kSidechain, "EXT.");
+    host.Run(in, 2);
+    host.Set(kModel, model);
+    host.Run(in, 2);
+    EXPECT_DOUBLE_EQ(host.plug->GetLastGainReduction(), 1.0) << model;
+
+    // The same main input on the internal sidechain is compressed.
+    host.SetText(kSidechain, "INT.");
+    host.Run(in, 2);
+    EXPECT_LT(host.plug->GetLastGainReduction(), 0.5) << model;
   }
 }
 

@@ -228,7 +228,8 @@ TEST(ProcessingFrame, ConnectIsCutAtTheChannelCount)
 
 // A host block of any length is cut into prepared-size slices, each bound at
 // its offset, in both precisions and with the bypass pass-through; a second
-// run of input channels (a sidechain) is bound at the same offsets.
+// run of input channels (a sidechain) is bound at the same offsets; alike
+// for a caller that holds the instance mutex already.
 TEST(ProcessingFrame, HostBlocksAreSlicedAtThePreparedSize)
 {
   struct Case
@@ -236,12 +237,15 @@ TEST(ProcessingFrame, HostBlocksAreSlicedAtThePreparedSize)
     int frames;
     bool floats;
     bool bypassed;
+    bool held = false;
   };
-  const Case cases[] = { { 20, false, false }, { 20, true, false }, { 8, false, false },
-                         { 3, true, false },   { 17, false, true }, { 17, true, true } };
+  const Case cases[] = { { 20, false, false }, { 20, true, false },      { 8, false, false },
+                         { 3, true, false },   { 17, false, true },      { 17, true, true },
+                         { 20, false, false, true }, { 20, true, false, true }, { 17, true, true, true } };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << c.frames << (c.floats ? " float" : " double") << (c.bypassed ? " bypassed" : ""));
+    SCOPED_TRACE(testing::Message() << c.frames << (c.floats ? " float" : " double") << (c.bypassed ? " bypassed" : "")
+                                    << (c.held ? " held" : ""));
     ProbePlug plug;
     plug.SetBlockSize(8);
     plug.ConnectInputChannels(0, 4, true);
@@ -271,13 +275,25 @@ TEST(ProcessingFrame, HostBlocksAreSlicedAtThePreparedSize)
     {
       const HostChannels<float> i[2] = { { 0, 2, fins }, { 2, 2, fins + 2 } };
       const HostChannels<float> o = { 0, 2, fouts };
-      plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
+      if (c.held)
+      {
+        WDL_MutexLock lock(plug.GetMutex());
+        plug.ProcessHostBlockLocked(i, 2, &o, 1, c.frames, c.bypassed);
+      }
+      else
+        plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
     }
     else
     {
       const HostChannels<double> i[2] = { { 0, 2, ins }, { 2, 2, ins + 2 } };
       const HostChannels<double> o = { 0, 2, outs };
-      plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
+      if (c.held)
+      {
+        WDL_MutexLock lock(plug.GetMutex());
+        plug.ProcessHostBlockLocked(i, 2, &o, 1, c.frames, c.bypassed);
+      }
+      else
+        plug.ProcessHostBlock(i, 2, &o, 1, c.frames, c.bypassed);
     }
     EXPECT_EQ(plug.mBlocks, c.bypassed ? 0 : (c.frames + 7) / 8);
     if (!c.bypassed)

@@ -17,6 +17,14 @@ constexpr double kDbToLn = 0.1151292546497;       // ln 10 / 20
 constexpr double kMaxCutoff = 0.49;               // of the sample rate
 constexpr double kMaxSidechainSample = 1e6;       // +120 dBFS, as the models take it
 
+// The parameters whose smoothers the chain steps: the models' and filters'
+// in this order, then Input and Output with their gains.
+constexpr int kStepOrder[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP, kSidechainLP, kDryWet, kAnalogSat };
+constexpr uint32_t kChainSmoothers = (1u << kAttack) | (1u << kRelease) | (1u << kRatio) | (1u << kThreshold) |
+                                     (1u << kSidechainHP) | (1u << kSidechainLP) | (1u << kDryWet) |
+                                     (1u << kAnalogSat);
+constexpr uint32_t kSteppedSmoothers = kChainSmoothers | (1u << kInput) | (1u << kOutput);
+
 double Clamp(double v, double lo, double hi)
 {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -200,12 +208,13 @@ void DravoltOrvandel::ApplySmoothed(int paramIdx, double s)
   }
 }
 
-// The smoothers whose value is not at its target, after the targets moved.
+// The stepped smoothers whose value is not at its target, after the
+// targets moved (the others are never stepped).
 void DravoltOrvandel::NoteMovingSmoothers()
 {
   static_assert(kNumParams <= 32, "one bit per smoother");
   for (int i = 0; i < kNumParams; ++i)
-    if (mSmoothers[i].mCurrent != mSmoothers[i].mTarget) mMovingSmoothers |= 1u << i;
+    if ((kSteppedSmoothers & (1u << i)) && mSmoothers[i].mCurrent != mSmoothers[i].mTarget) mMovingSmoothers |= 1u << i;
 }
 
 bool DravoltOrvandel::StepSmoother(int idx)
@@ -219,9 +228,8 @@ bool DravoltOrvandel::StepSmoother(int idx)
 
 void DravoltOrvandel::StepSmoothers()
 {
-  static const int kOrder[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP, kSidechainLP, kDryWet, kAnalogSat };
-  if (!mMovingSmoothers) return;
-  for (int idx : kOrder)
+  if (!(mMovingSmoothers & kChainSmoothers)) return;
+  for (int idx : kStepOrder)
     if (StepSmoother(idx)) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
 }
 

@@ -7,8 +7,16 @@ class ScopedFlushToZero
 {
 public:
 #if DSP_HAVE_SSE2
-  ScopedFlushToZero() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | kFlushBits); }
-  ~ScopedFlushToZero() { _mm_setcsr(mSaved); }
+  // The register is written only when the mode changes: a write stalls, and
+  // scopes nest (the effect's block around each model's call).
+  ScopedFlushToZero() : mSaved(_mm_getcsr())
+  {
+    if ((mSaved & kFlushBits) != kFlushBits) _mm_setcsr(mSaved | kFlushBits);
+  }
+  ~ScopedFlushToZero()
+  {
+    if ((mSaved & kFlushBits) != kFlushBits) _mm_setcsr(mSaved);
+  }
 #else
   ScopedFlushToZero() = default;
 #endif

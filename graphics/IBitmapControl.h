@@ -17,6 +17,9 @@ public:
   // Between two shown frames of a plain IBitmapControl, only the box of the
   // pixels in which the two frames differ; otherwise the whole rectangle.
   void AddDamage(IDamageMap* damage) override;
+  // A plain IBitmapControl copying an opaque frame, or frame pixels of any
+  // alpha at full opacity, over all of area.
+  bool DrawCovers(const IRECT& area) override;
 
   // Frame 1..frames shown for value.
   static int FrameForValue(int frames, double value);

@@ -60,6 +60,10 @@ public:
   // adds to damage every pixel whose drawing may have changed since the
   // last redraw, within GetRedrawRect. The whole redraw rectangle here.
   virtual void AddDamage(IDamageMap* damage);
+  // Editor thread: true when Draw, in a redraw of area (within the redraw
+  // rectangle), sets every pixel of area whatever was there before. False
+  // when unsure.
+  virtual bool DrawCovers(const IRECT& /*area*/) { return false; }
 
   void SetValueFromTextEntry(double value);
   void PromptUserInput();

@@ -255,7 +255,8 @@ bool IGraphics::DrawDamage(const IRECT& area)
     src.top = r.T;
     src.right = r.R;
     src.bottom = r.B;
-    LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+    // Not needed when the first control drawn sets every pixel (the background).
+    if (!FirstDrawCovers(r)) LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
     mBackBuffer = mPassBuffer;
     DrawControls(r);
     mBackBuffer = back;
@@ -263,6 +264,16 @@ bool IGraphics::DrawDamage(const IRECT& area)
   }
   mPartialRedraw = false;
   return true;
+}
+
+bool IGraphics::FirstDrawCovers(const IRECT& area)
+{
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    if (!c->IsHidden() && area.Intersects(c->GetRedrawRect())) return c->DrawCovers(area);
+  }
+  return false;
 }
 
 void IGraphics::CreateDrawBitmaps()

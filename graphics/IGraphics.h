@@ -242,6 +242,8 @@ private:
   void DrawControls(const IRECT& area);
   // The partial redraw of Draw; false when area needs a full one.
   bool DrawDamage(const IRECT& area);
+  // True when the first control DrawControls(area) draws sets every pixel of area.
+  bool FirstDrawCovers(const IRECT& area);
   void FreeDrawBitmaps();
 
   bool OfferClickToHost(int paramIdx, const IMouseState* mouse);

@@ -171,6 +171,9 @@ TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
     { 40, -300, 42, 300 }, // steep, far beyond both edges
     { 3, 38, 70, 41 },     // minor axis leaving at the bottom
     { 62, 1, 90, -3 },     // minor axis leaving at the top and right
+    { 50, 39, 20, 0 },     // steep, leaning left, rows in blocks and a remainder
+    { 1, 0, 35, 39 },      // steep, near the diagonal
+    { 33, 2, 32, 37 },     // steep, one column to the left
   };
   const LICE_pixel colours[] = { LICE_RGBA(220, 220, 220, 255), LICE_RGBA(255, 255, 0, 100) };
   const float opacities[] = { 1.0f, 0.5f, 0.3f };

@@ -225,3 +225,42 @@ TEST_F(PartialFixture, HiddenWhileAFullRedrawRanThenShownRedrawsTheWholeControl)
   EXPECT_EQ(bkg->mAreas[0], meter->GetRECT());
   ExpectSameAsFullRedraw("shown again");
 }
+
+// A partial redraw skips copying the back buffer into its scratch copy only
+// where the first control drawn sets every pixel of the rectangle itself.
+TEST(DrawCovers, OnlyAPlainOpaqueCopyOverTheWholeArea)
+{
+  RecordingPlug plug;
+  LICE_MemBitmap image(16, 32);
+  FillWithCoordinates(&image);
+  IBitmap two(&image, 16, 32, 2), missing(nullptr, 16, 32, 2);
+  struct Case
+  {
+    const char* what;
+    IRECT area;
+    BlendMode mode;
+    double value;  // the frame shown: 0 the first, 1 the second
+    bool subclass, hidden, noImage;
+    bool covers;
+  };
+  const Case cases[] = {
+    { "whole control, first frame", IRECT(10, 20, 26, 36), kBlendCopy, 0.0, false, false, false, true },
+    { "inner box, second frame", IRECT(12, 22, 20, 30), kBlendCopy, 1.0, false, false, false, true },
+    { "reaching past the right edge", IRECT(12, 22, 27, 30), kBlendCopy, 0.0, false, false, false, false },
+    { "reaching above", IRECT(12, 19, 20, 30), kBlendCopy, 0.0, false, false, false, false },
+    { "source alpha", IRECT(12, 22, 20, 30), kBlendAlpha, 0.0, false, false, false, false },
+    { "a class that draws on its own", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, true, false, false, false },
+    { "hidden", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, false, true, false, false },
+    { "no image", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, false, false, true, false },
+  };
+  for (const Case& c : cases)
+  {
+    IBitmap* bitmap = c.noImage ? &missing : &two;
+    std::unique_ptr<IBitmapControl> control(
+      c.subclass ? new RecordingBitmapControl(&plug, 10, 20, -1, bitmap, c.mode)
+                 : new IBitmapControl(&plug, 10, 20, -1, bitmap, c.mode));
+    control->SetValueFromPlug(c.value);
+    control->Hide(c.hidden);
+    EXPECT_EQ(control->DrawCovers(c.area), c.covers) << c.what;
+  }
+}

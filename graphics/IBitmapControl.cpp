@@ -134,3 +134,8 @@ void IBitmapControl::AddDamage(IDamageMap* damage)
   if (bottom < 0) return;
   damage->AddRect(IRECT(mRect.L + left, mRect.T + top, mRect.L + right + 1, mRect.T + bottom + 1));
 }
+
+bool IBitmapControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IBitmapControl);
+}

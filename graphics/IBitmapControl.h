@@ -7,6 +7,8 @@
 class IBitmapControl : public IControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   // The rectangle is one frame of the bitmap placed at (x, y).
   IBitmapControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode);
   IBitmapControl(IPlugBase* plug, int x, int y, IBitmap* bitmap, BlendMode mode);

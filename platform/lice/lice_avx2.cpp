@@ -107,10 +107,11 @@ long long LICE_SteepAlphaPairs8(LICE_pixel* line, long long span, long long rows
     for (int g = 0; g < 2; ++g)
     {
       const int* o = order[g];
+      // Unaligned 8-byte loads and stores (loadl/storel take any address).
       const __m128i dLo128 =
-        _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*) p[o[0]])), (const double*) p[o[1]]));
+        _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*) p[o[0]]), _mm_loadl_epi64((const __m128i*) p[o[1]]));
       const __m128i dHi128 =
-        _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*) p[o[2]])), (const double*) p[o[3]]));
+        _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*) p[o[2]]), _mm_loadl_epi64((const __m128i*) p[o[3]]));
       const __m256i d = _mm256_inserti128_si256(_mm256_castsi128_si256(dLo128), dHi128, 1);
       __m256i w = wPix[g];
       w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
@@ -127,9 +128,9 @@ long long LICE_SteepAlphaPairs8(LICE_pixel* line, long long span, long long rows
       const __m256i out = _mm256_packus_epi16(rLo, rHi);
       const __m128i outLo = _mm256_castsi256_si128(out), outHi = _mm256_extracti128_si256(out, 1);
       _mm_storel_epi64((__m128i*) p[o[0]], outLo);
-      _mm_storeh_pd((double*) p[o[1]], _mm_castsi128_pd(outLo));
+      _mm_storel_epi64((__m128i*) p[o[1]], _mm_unpackhi_epi64(outLo, outLo));
       _mm_storel_epi64((__m128i*) p[o[2]], outHi);
-      _mm_storeh_pd((double*) p[o[3]], _mm_castsi128_pd(outHi));
+      _mm_storel_epi64((__m128i*) p[o[3]], _mm_unpackhi_epi64(outHi, outHi));
     }
     // The state at row 8: row 7's, stepped once more.
     alignas(32) int lane[8];

@@ -1,6 +1,7 @@
 #include "effect/IOscilloscopeControl.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include "graphics/IDamageMap.h"
 #include "graphics/IGraphics.h"
 
@@ -152,4 +153,9 @@ bool IOscilloscopeControl::Draw(IGraphics* g)
     g->DrawLine(&mColor, px, py, x, y, &blend, true);
   }
   return true;
+}
+
+bool IOscilloscopeControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IOscilloscopeControl);
 }

@@ -12,6 +12,8 @@
 class IOscilloscopeControl : public IControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   static constexpr int kMaxPoints = 1024;  // history and ring size; wider rectangles draw this many
 
   IOscilloscopeControl(IPlugBase* plug, IRECT rect, const IColor* color);

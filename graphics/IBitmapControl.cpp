@@ -69,6 +69,18 @@ bool IBitmapControl::Draw(IGraphics* g)
   return g->DrawBitmap(&mBitmap, &mRect, mShown.srcX, mShown.srcY, &blend);
 }
 
+bool IBitmapControl::DrawCovers(const IRECT& area)
+{
+  if (typeid(*this) != typeid(IBitmapControl) || IsHidden() || !mRect.Contains(area)) return false;
+  // What Draw would show in a partial redraw.
+  const Shown s = mShownSet ? mShown : Current();
+  if (s.mode != kBlendCopy || !(s.opacity >= 1.0f) || !s.image || s.image != mBitmap.mImage) return false;
+  LICE_IBitmap* img = mBitmap.mImage;
+  if (!img->getBits()) return false;
+  const int l = s.srcX + area.L - mRect.L, t = s.srcY + area.T - mRect.T;
+  return l >= 0 && t >= 0 && l + area.W() <= img->getWidth() && t + area.H() <= img->getHeight();
+}
+
 void IBitmapControl::Hide(bool hide)
 {
   IControl::Hide(hide);
@@ -121,4 +133,9 @@ void IBitmapControl::AddDamage(IDamageMap* damage)
   }
   if (bottom < 0) return;
   damage->AddRect(IRECT(mRect.L + left, mRect.T + top, mRect.L + right + 1, mRect.T + bottom + 1));
+}
+
+bool IBitmapControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IBitmapControl);
 }

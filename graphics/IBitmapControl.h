@@ -7,6 +7,8 @@
 class IBitmapControl : public IControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   // The rectangle is one frame of the bitmap placed at (x, y).
   IBitmapControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode);
   IBitmapControl(IPlugBase* plug, int x, int y, IBitmap* bitmap, BlendMode mode);
@@ -17,6 +19,9 @@ public:
   // Between two shown frames of a plain IBitmapControl, only the box of the
   // pixels in which the two frames differ; otherwise the whole rectangle.
   void AddDamage(IDamageMap* damage) override;
+  // A plain IBitmapControl copying an opaque frame, or frame pixels of any
+  // alpha at full opacity, over all of area.
+  bool DrawCovers(const IRECT& area) override;
 
   // Frame 1..frames shown for value.
   static int FrameForValue(int frames, double value);

@@ -1,5 +1,7 @@
 #include "graphics/IContactControl.h"
 
+#include <typeinfo>
+
 IContactControl::IContactControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode)
   : ISwitchControl(plug, x, y, paramIdx, bitmap, mode)
 {
@@ -9,4 +11,9 @@ void IContactControl::OnMouseUp(int /*x*/, int /*y*/, IMouseState* /*mouse*/)
 {
   mValue = 0.0;
   SetDirty(true);
+}
+
+bool IContactControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IContactControl);
 }

@@ -60,6 +60,15 @@ public:
   // adds to damage every pixel whose drawing may have changed since the
   // last redraw, within GetRedrawRect. The whole redraw rectangle here.
   virtual void AddDamage(IDamageMap* damage);
+  // Editor thread: true when Draw, in a redraw of area (within the redraw
+  // rectangle), sets every pixel of area whatever was there before. False
+  // when unsure.
+  virtual bool DrawCovers(const IRECT& /*area*/) { return false; }
+  // True when Draw, in a partial redraw, changes no pixel outside
+  // IGraphics::mDrawArea: it draws only through IGraphics's bitmap, line,
+  // rectangle outline and text calls. A class that overrides Draw answers
+  // for itself; false when unsure.
+  virtual bool DrawsOnlyInDrawArea() const { return false; }
 
   void SetValueFromTextEntry(double value);
   void PromptUserInput();

@@ -225,9 +225,11 @@ void IGraphics::DrawControls(const IRECT& area)
 
 // Pixels outside the damage are already what a full redraw would draw: the
 // back buffer holds the last picture and only dirty controls changed. Each
-// damaged rectangle is drawn from the background up in a copy of the back
-// buffer, so lines and text, which are not clipped to mDrawArea, cannot
-// touch the back buffer outside it; then the rectangle is copied back.
+// damaged rectangle is drawn from the background up, straight into the back
+// buffer when every control meeting it stays inside mDrawArea; otherwise in
+// a copy of the back buffer, so that drawing which is not clipped to
+// mDrawArea cannot touch the back buffer outside it, and then the rectangle
+// is copied back.
 bool IGraphics::DrawDamage(const IRECT& area)
 {
   // Extra pixels worth redrawing to save one rectangle.
@@ -250,12 +252,18 @@ bool IGraphics::DrawDamage(const IRECT& area)
   mPartialRedraw = true;
   for (const IRECT& r : mDamageRects)
   {
+    if (AllDrawInside(r))
+    {
+      DrawControls(r);
+      continue;
+    }
     LICE_RECT src;
     src.left = r.L;
     src.top = r.T;
     src.right = r.R;
     src.bottom = r.B;
-    LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+    // Not needed when the first control drawn sets every pixel (the background).
+    if (!FirstDrawCovers(r)) LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
     mBackBuffer = mPassBuffer;
     DrawControls(r);
     mBackBuffer = back;
@@ -263,6 +271,26 @@ bool IGraphics::DrawDamage(const IRECT& area)
   }
   mPartialRedraw = false;
   return true;
+}
+
+bool IGraphics::AllDrawInside(const IRECT& area)
+{
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    if (!c->IsHidden() && area.Intersects(c->GetRedrawRect()) && !c->DrawsOnlyInDrawArea()) return false;
+  }
+  return true;
+}
+
+bool IGraphics::FirstDrawCovers(const IRECT& area)
+{
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    if (!c->IsHidden() && area.Intersects(c->GetRedrawRect())) return c->DrawCovers(area);
+  }
+  return false;
 }
 
 void IGraphics::CreateDrawBitmaps()
@@ -653,10 +681,16 @@ bool IGraphics::DrawRect(const IColor* color, IRECT* rect)
 {
   if (!mBackBuffer || !color || !rect) return false;
   const LICE_pixel c = Pack(color);
-  LICE_Line(mBackBuffer, rect->L, rect->T, rect->R, rect->T, c, 1.0f, LICE_BLIT_MODE_COPY, false);
-  LICE_Line(mBackBuffer, rect->L, rect->B, rect->R, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false);
-  LICE_Line(mBackBuffer, rect->L, rect->T, rect->L, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false);
-  LICE_Line(mBackBuffer, rect->R, rect->T, rect->R, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false);
+  LICE_RECT area;
+  area.left = mDrawArea.L;
+  area.top = mDrawArea.T;
+  area.right = mDrawArea.R;
+  area.bottom = mDrawArea.B;
+  const LICE_RECT* clip = mPartialRedraw ? &area : nullptr;
+  LICE_Line(mBackBuffer, rect->L, rect->T, rect->R, rect->T, c, 1.0f, LICE_BLIT_MODE_COPY, false, clip);
+  LICE_Line(mBackBuffer, rect->L, rect->B, rect->R, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false, clip);
+  LICE_Line(mBackBuffer, rect->L, rect->T, rect->L, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false, clip);
+  LICE_Line(mBackBuffer, rect->R, rect->T, rect->R, rect->B, c, 1.0f, LICE_BLIT_MODE_COPY, false, clip);
   return true;
 }
 
@@ -702,6 +736,17 @@ bool IGraphics::DrawIText(IText* text, const char* str, IRECT* rect, bool measur
   r.top = rect->T;
   r.right = rect->R;
   r.bottom = rect->B;
+  if (mPartialRedraw)
+  {
+    // Only mDrawArea is kept: the text goes through a window onto it.
+    LICE_SubBitmap area(mBackBuffer, mDrawArea.L, mDrawArea.T, mDrawArea.W(), mDrawArea.H());
+    r.left -= mDrawArea.L;
+    r.right -= mDrawArea.L;
+    r.top -= mDrawArea.T;
+    r.bottom -= mDrawArea.T;
+    font->DrawText(&area, str, -1, &r, flags);
+    return true;
+  }
   font->DrawText(mBackBuffer, str, -1, &r, flags);
   return true;
 }

@@ -90,9 +90,11 @@ public:
   // all of area.
   bool Draw(IRECT* area);
   // True while Draw redraws the damaged rectangles, one after another, each
-  // as mDrawArea. Drawing then lands in a scratch copy of the back buffer of
-  // which only mDrawArea is kept, so a control may skip whatever lies
-  // outside mDrawArea, and must not change what it shows between the
+  // as mDrawArea. Only mDrawArea of what is drawn is kept (lines, rectangle
+  // outlines and text are clipped to it then; other drawing lands in a
+  // scratch copy of the back buffer unless every control meeting mDrawArea
+  // says IControl::DrawsOnlyInDrawArea), so a control may skip whatever
+  // lies outside mDrawArea, and must not change what it shows between the
   // rectangles of one redraw.
   bool InPartialRedraw() const { return mPartialRedraw; }
   void CreateDrawBitmaps() override;
@@ -242,6 +244,10 @@ private:
   void DrawControls(const IRECT& area);
   // The partial redraw of Draw; false when area needs a full one.
   bool DrawDamage(const IRECT& area);
+  // True when the first control DrawControls(area) draws sets every pixel of area.
+  bool FirstDrawCovers(const IRECT& area);
+  // True when every control DrawControls(area) draws stays inside area.
+  bool AllDrawInside(const IRECT& area);
   void FreeDrawBitmaps();
 
   bool OfferClickToHost(int paramIdx, const IMouseState* mouse);

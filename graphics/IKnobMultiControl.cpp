@@ -1,5 +1,6 @@
 #include "graphics/IKnobMultiControl.h"
 
+#include <typeinfo>
 #include "graphics/IBitmapControl.h"
 #include "graphics/IGraphics.h"
 
@@ -24,4 +25,9 @@ bool IKnobMultiControl::Draw(IGraphics* g)
   int srcX, srcY;
   IBitmapControl::FrameOffset(mBitmap, IBitmapControl::FrameForValue(mBitmap.mFrames, mValue), &srcX, &srcY);
   return g->DrawBitmap(&mBitmap, &mRect, srcX, srcY, &mBlend);
+}
+
+bool IKnobMultiControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IKnobMultiControl);
 }

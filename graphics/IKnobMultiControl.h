@@ -6,6 +6,8 @@
 class IKnobMultiControl : public IKnobControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   // The rectangle is one frame of the bitmap placed at (x, y).
   IKnobMultiControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap,
                     KnobDirection direction = kKnobVertical, double gearing = 4.0);

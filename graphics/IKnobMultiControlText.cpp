@@ -1,5 +1,6 @@
 #include "graphics/IKnobMultiControlText.h"
 
+#include <typeinfo>
 #include "framework/IPlugBase.h"
 #include "graphics/IGraphics.h"
 
@@ -75,4 +76,9 @@ bool IKnobMultiControlText::Draw(IGraphics* g)
   // Re-fit the rectangle to this text, then draw into it.
   g->DrawIText(&mText, mString.Get(), &mTextRect, true);
   return g->DrawIText(&mText, mString.Get(), &mTextRect, false);
+}
+
+bool IKnobMultiControlText::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(IKnobMultiControlText);
 }

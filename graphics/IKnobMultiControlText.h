@@ -16,6 +16,8 @@ enum TextPlacement : int
 class IKnobMultiControlText : public IKnobMultiControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   IKnobMultiControlText(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, IText* text,
                         bool showLabel = true, TextPlacement placement = kTextBelow);
   ~IKnobMultiControlText() override;

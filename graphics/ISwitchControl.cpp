@@ -1,5 +1,7 @@
 #include "graphics/ISwitchControl.h"
 
+#include <typeinfo>
+
 ISwitchControl::ISwitchControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode)
   : IBitmapControl(plug, x, y, paramIdx, bitmap, mode)
 {
@@ -22,4 +24,9 @@ void ISwitchControl::OnMouseDown(int /*x*/, int /*y*/, IMouseState* mouse)
 void ISwitchControl::OnMouseDblClick(int x, int y, IMouseState* mouse)
 {
   OnMouseDown(x, y, mouse);
+}
+
+bool ISwitchControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(ISwitchControl);
 }

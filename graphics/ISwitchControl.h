@@ -5,6 +5,8 @@
 class ISwitchControl : public IBitmapControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   ISwitchControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, BlendMode mode = kBlendAlpha);
 
   void OnMouseDown(int x, int y, IMouseState* mouse) override;

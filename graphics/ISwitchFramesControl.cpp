@@ -1,5 +1,7 @@
 #include "graphics/ISwitchFramesControl.h"
 
+#include <typeinfo>
+
 ISwitchFramesControl::ISwitchFramesControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap,
                                            bool imageIsHorizontal, BlendMode mode)
   : ISwitchControl(plug, x, y, paramIdx, bitmap, mode), mImageIsHorizontal(imageIsHorizontal),
@@ -51,4 +53,9 @@ void ISwitchFramesControl::SetPosition(int x, int y)
 {
   IControl::SetPosition(x, y);
   CutSlices();
+}
+
+bool ISwitchFramesControl::DrawsOnlyInDrawArea() const
+{
+  return typeid(*this) == typeid(ISwitchFramesControl);
 }

@@ -8,6 +8,8 @@
 class ISwitchFramesControl : public ISwitchControl
 {
 public:
+  // Its drawing stays inside the draw area; a subclass answers for itself.
+  bool DrawsOnlyInDrawArea() const override;
   // imageIsHorizontal: the slices lie side by side, else stacked.
   ISwitchFramesControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap, bool imageIsHorizontal = false,
                        BlendMode mode = kBlendAlpha);

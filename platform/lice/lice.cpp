@@ -1,4 +1,5 @@
 #include "platform/lice/lice.h"
+#include "platform/lice/lice_avx2.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -152,6 +153,7 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
 
   const LICE_pixel* sp = src->getBits() + (size_t) r.top * src->getRowSpan() + r.left;
   LICE_pixel* dp = dest->getBits() + (size_t) dsty * dest->getRowSpan() + dstx;
+  const bool avx2 = LICE_UseAvx2();
   for (int y = 0; y < h; ++y, sp += src->getRowSpan(), dp += dest->getRowSpan())
   {
     if (mode == LICE_BLIT_MODE_COPY && w256 >= 256)
@@ -161,9 +163,9 @@ void LICE_Blit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty,
     }
     if (mode == (LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA))
     {
-      int x = 0;
+      int x = avx2 ? LICE_BlendAlphaCopy8(dp, sp, w, w256) : 0;
 #ifdef __SSE2__
-      x = BlendAlphaCopy4(dp, sp, w, w256);
+      x += BlendAlphaCopy4(dp + x, sp + x, w - x, w256);
 #endif
       // Most image pixels are clear or opaque: those need no arithmetic.
       for (; x < w; ++x)
@@ -244,7 +246,27 @@ void AntialiasedWalk(LICE_pixel* bits, size_t span, long long minorLo, long long
     _mm_storel_epi64((__m128i*) p, _mm_packus_epi16(r, r));
   };
 #endif
-  for (long long a = lo;;)
+  long long a = lo;
+  if constexpr (Steep && !Checked && AlphaCopy)
+  {
+    if (LICE_UseAvx2())
+    {
+      LICE_AAStep step { fb, r, wq, wr };
+      const long long done = LICE_SteepAlphaPairs8(line, (long long) span, hi - lo + 1, color, w256, da, stepQ,
+                                                   stepR, sq, sr, &step);
+      if (done > 0)
+      {
+        a += done;
+        if (a > hi) return;
+        line += (size_t) done * span;
+        fb = step.fb;
+        r = step.r;
+        wq = step.wq;
+        wr = step.wr;
+      }
+    }
+  }
+  for (;;)
   {
     const int wNear = (int) wq, wFar = w256 - wNear;
 #ifdef __SSE2__

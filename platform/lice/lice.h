@@ -3,6 +3,7 @@
 #include "platform/lice/lice_types.h"
 #include "platform/lice/LICE_IBitmap.h"
 #include "platform/lice/LICE_MemBitmap.h"
+#include "platform/lice/LICE_SubBitmap.h"
 #include "platform/lice/LICE_SysBitmap.h"
 #include "platform/lice/LICE_IFont.h"
 #include "platform/lice/LICE_CachedFont.h"

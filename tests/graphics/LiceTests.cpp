@@ -171,6 +171,9 @@ TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
     { 40, -300, 42, 300 }, // steep, far beyond both edges
     { 3, 38, 70, 41 },     // minor axis leaving at the bottom
     { 62, 1, 90, -3 },     // minor axis leaving at the top and right
+    { 50, 39, 20, 0 },     // steep, leaning left, rows in blocks and a remainder
+    { 1, 0, 35, 39 },      // steep, near the diagonal
+    { 33, 2, 32, 37 },     // steep, one column to the left
   };
   const LICE_pixel colours[] = { LICE_RGBA(220, 220, 220, 255), LICE_RGBA(255, 255, 0, 100) };
   const float opacities[] = { 1.0f, 0.5f, 0.3f };
@@ -474,4 +477,52 @@ TEST(LicePng, LazyBitmapDecodesOnFirstUse)
   }
   EXPECT_EQ(LICE_PNGBitmap::FromMemory(bytes.data(), 32), nullptr);
   EXPECT_EQ(LICE_PNGBitmap::FromMemory(nullptr, 100), nullptr);
+}
+
+// A window onto part of a bitmap: clipped to its parent, its origin the
+// window's corner, and a line drawn across it changes only the parent's
+// pixels inside the window.
+TEST(LiceSubBitmap, WindowIsClippedToItsParent)
+{
+  struct Case
+  {
+    int x, y, w, h;
+    int wantX, wantY, wantW, wantH;  // the window inside the 40 x 30 parent; 0 x 0 when none
+  };
+  const Case cases[] = {
+    { 5, 4, 10, 8, 5, 4, 10, 8 },      // inside
+    { -3, -2, 10, 8, 0, 0, 7, 6 },     // over the top-left corner
+    { 35, 25, 10, 10, 35, 25, 5, 5 },  // over the bottom-right corner
+    { 40, 0, 5, 5, 0, 0, 0, 0 },       // beside the parent
+    { 5, 5, 0, 4, 0, 0, 0, 0 },        // empty
+    { 2147483000, 0, 2000, 5, 0, 0, 0, 0 },  // corner beyond the int range
+  };
+  const LICE_pixel ground = LICE_RGBA(1, 2, 3, 255), ink = LICE_RGBA(250, 0, 0, 255);
+  for (const Case& c : cases)
+  {
+    LICE_MemBitmap parent(40, 30);
+    for (int i = 0; i < 40 * 30; ++i) parent.getBits()[i] = ground;
+    LICE_SubBitmap window(&parent, c.x, c.y, c.w, c.h);
+    EXPECT_EQ(window.getWidth(), c.wantW) << c.x << "," << c.y;
+    EXPECT_EQ(window.getHeight(), c.wantH) << c.x << "," << c.y;
+    if (!c.wantW)
+    {
+      EXPECT_EQ(window.getBits(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(window.getRowSpan(), 40);
+    EXPECT_EQ(window.getBits(), parent.getBits() + c.wantY * 40 + c.wantX);
+    LICE_Line(&window, -100, -90, 100, 110, ink, 1.0f, LICE_BLIT_MODE_COPY, false);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+      {
+        const bool inside = x >= c.wantX && x < c.wantX + c.wantW && y >= c.wantY && y < c.wantY + c.wantH;
+        // The line through the window's (x, y) with x - y = -10 in window coordinates.
+        const bool onLine = inside && (x - c.wantX) - (y - c.wantY) == -10;
+        EXPECT_EQ(PixelAt(&parent, x, y), onLine ? ink : ground) << "window " << c.x << "," << c.y << " at " << x << "," << y;
+      }
+  }
+  LICE_SubBitmap orphan(nullptr, 0, 0, 5, 5);
+  EXPECT_EQ(orphan.getBits(), nullptr);
+  EXPECT_EQ(orphan.getWidth(), 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include "graphics/IBitmapControl.h"
 #include "graphics/IDamageMap.h"
+#include "graphics/IKnobMultiControlText.h"
 #include "graphics/ISwitchControl.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 #include "tests/graphics/RecordingPlug.h"
@@ -224,4 +225,98 @@ TEST_F(PartialFixture, HiddenWhileAFullRedrawRanThenShownRedrawsTheWholeControl)
   ASSERT_FALSE(bkg->mAreas.empty());
   EXPECT_EQ(bkg->mAreas[0], meter->GetRECT());
   ExpectSameAsFullRedraw("shown again");
+}
+
+// A partial redraw skips copying the back buffer into its scratch copy only
+// where the first control drawn sets every pixel of the rectangle itself.
+TEST(DrawCovers, OnlyAPlainOpaqueCopyOverTheWholeArea)
+{
+  RecordingPlug plug;
+  LICE_MemBitmap image(16, 32);
+  FillWithCoordinates(&image);
+  IBitmap two(&image, 16, 32, 2), missing(nullptr, 16, 32, 2);
+  struct Case
+  {
+    const char* what;
+    IRECT area;
+    BlendMode mode;
+    double value;  // the frame shown: 0 the first, 1 the second
+    bool subclass, hidden, noImage;
+    bool covers;
+  };
+  const Case cases[] = {
+    { "whole control, first frame", IRECT(10, 20, 26, 36), kBlendCopy, 0.0, false, false, false, true },
+    { "inner box, second frame", IRECT(12, 22, 20, 30), kBlendCopy, 1.0, false, false, false, true },
+    { "reaching past the right edge", IRECT(12, 22, 27, 30), kBlendCopy, 0.0, false, false, false, false },
+    { "reaching above", IRECT(12, 19, 20, 30), kBlendCopy, 0.0, false, false, false, false },
+    { "source alpha", IRECT(12, 22, 20, 30), kBlendAlpha, 0.0, false, false, false, false },
+    { "a class that draws on its own", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, true, false, false, false },
+    { "hidden", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, false, true, false, false },
+    { "no image", IRECT(12, 22, 20, 30), kBlendCopy, 0.0, false, false, true, false },
+  };
+  for (const Case& c : cases)
+  {
+    IBitmap* bitmap = c.noImage ? &missing : &two;
+    std::unique_ptr<IBitmapControl> control(
+      c.subclass ? new RecordingBitmapControl(&plug, 10, 20, -1, bitmap, c.mode)
+                 : new IBitmapControl(&plug, 10, 20, -1, bitmap, c.mode));
+    control->SetValueFromPlug(c.value);
+    control->Hide(c.hidden);
+    EXPECT_EQ(control->DrawCovers(c.area), c.covers) << c.what;
+  }
+}
+
+// Every control here keeps its drawing inside the draw area, so a partial
+// redraw draws straight into the back buffer. The meter's changing box cuts
+// through the knob's text: the text is drawn again only inside the box (a
+// second blend of its edge pixels anywhere else would show).
+TEST(PartialRedraw, TextCutByTheDamageIsRedrawnOnlyInsideIt)
+{
+  RecordingPlug plug;
+  plug.GetParam(1)->InitDouble("Gain", -12.5, -60.0, 10.0, 0.1, "dB");
+  IGraphicsHeadless g(&plug, 96, 64);
+  LICE_MemBitmap bkgImage(96, 64), knobImage(48, 96), meterImage(20, 64);
+  FillWithCoordinates(&bkgImage, 3);
+  for (int i = 0; i < 48 * 96; ++i) knobImage.getBits()[i] = LICE_RGBA(90, 90, 90, (i % 48) < 24 ? 255 : 120);
+  // Two frames of 20 x 32; the second darkens a box across the text's middle.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 20; ++x)
+      meterImage.getBits()[y * 20 + x] = (y >= 32 && y - 32 >= 10 && y - 32 < 22 && x >= 6 && x < 14)
+                                           ? LICE_RGBA(0, 0, 0, 160)
+                                           : LICE_RGBA(255, 255, 255, 0);
+  IBitmap bkg(&bkgImage, 96, 64), knob(&knobImage, 48, 96, 2), meter(&meterImage, 20, 64, 2);
+  const IColor white(255, 255, 255, 255);
+  IText text(12, &white, "Arial", IText::kStyleNormal, IText::kAlignCenter, 0, IText::kQualityDefault);
+  ASSERT_NE(g.GetCachedFont(&text), nullptr) << "no font for \"Arial\"";
+  g.AttachControl(new IBitmapControl(&plug, 0, 0, -1, &bkg, kBlendCopy));
+  auto* k = new IKnobMultiControlText(&plug, 24, 8, 1, &knob, &text, true, kTextCentred);
+  g.AttachControl(k);
+  auto* m = new IBitmapControl(&plug, 38, 8, -1, &meter, kBlendAlpha);
+  g.AttachControl(m);
+  plug.SetEditorGraphics(&g);
+  g.CreateDrawBitmaps();
+  m->SetValueFromPlug(0.0);
+  k->SetValueFromPlug(plug.GetParam(1)->GetNormalized());
+  g.SetAllControlsDirty();
+  while (g.PumpFrame()) {}
+  const IRECT textRect = k->mTextRect;
+  ASSERT_TRUE(textRect.Intersects(m->GetRECT())) << "the text must reach under the meter";
+
+  const LICE_IBitmap* bm = g.GetDrawBitmap();
+  auto pixels = [bm] { return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + bm->getRowSpan() * bm->getHeight()); };
+  for (double value : { 1.0, 0.0, 1.0 })
+  {
+    m->SetValueFromPlug(value);
+    IRECT drawn;
+    ASSERT_TRUE(g.PumpFrame(&drawn));
+    EXPECT_LT(drawn.W() * drawn.H(), 96 * 64) << "a partial redraw";
+    const std::vector<LICE_pixel> partial = pixels();
+    g.SetAllControlsDirty();
+    while (g.PumpFrame()) {}
+    const std::vector<LICE_pixel> full = pixels();
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
+    EXPECT_EQ(differing, 0) << "meter value " << value;
+  }
+  plug.mGraphics = nullptr;
 }

@@ -274,6 +274,60 @@ TEST(Cascade, HeldPairMatchesHoldingThenFiltering)
   }
 }
 
+// The AVX-512 forms pipeline the sections across the lanes of a vector, with
+// a fill and a drain at each call's ends and leftover steps in between; they
+// must give the AVX2 form's samples to the bit for any run of call lengths
+// (short calls take the AVX2 form itself), and leave the same memory.
+TEST(Cascade, Avx512FormsGiveTheAvx2Samples)
+{
+  if (Dsp::StereoCascadeIsa() != Dsp::CascadeIsa::Avx512)
+    GTEST_SKIP() << "this processor has no AVX-512: the AVX2 form runs";
+  Dsp::ChebyIILowPass<6, 2> design;
+  design.setup(6, 1.0, 0.125, 9.0);
+  const Dsp::BiquadCoefficients* stages = &design.getStage(0);
+  const std::vector<double> a = Sine(200, 0.031, 0.6), b = Sine(200, 0.17, 0.3);
+
+  // Lengths of successive calls in frames at the base rate, 200 in all.
+  const std::vector<int> runs[] = {{200}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 109}, {37, 64, 3, 78, 1, 17}};
+  const Dsp::CascadeIsa forms[2] = {Dsp::CascadeIsa::Avx2, Dsp::CascadeIsa::Avx512};
+  for (int factor : {1, 2, 4}) {
+    for (const std::vector<int>& lengths : runs) {
+      SCOPED_TRACE(testing::Message() << "factor " << factor << ", first call " << lengths[0]);
+      // Per form: the held pair's two outputs, and the memory of its two
+      // cascades and of a single cascade run over the first output as the
+      // decimation filter is.
+      std::vector<double> out[2][2];
+      Dsp::StereoSectionState memory[2][3][3];
+      for (int f = 0; f < 2; ++f) {
+        out[f][0].assign(2 * 200 * factor, 0.0);
+        out[f][1].assign(2 * 200 * factor, 0.0);
+        int done = 0;
+        for (int n : lengths) {
+          double* outA = out[f][0].data() + 2 * done * factor;
+          double* outB = out[f][1].data() + 2 * done * factor;
+          Dsp::RunStereoCascadePairHeldIn(forms[f], stages, 3, n, factor, memory[f][0], a.data() + 2 * done, outA,
+                                          memory[f][1], b.data() + 2 * done, outB);
+          Dsp::RunStereoCascadeIn(forms[f], stages, memory[f][2], 3, n * factor, outA);
+          done += n;
+        }
+        ASSERT_EQ(done, 200);
+      }
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2 * 200 * factor; ++i)
+          ASSERT_EQ(out[0][c][i], out[1][c][i]) << "stream " << c << " sample " << i;
+      for (int m = 0; m < 3; ++m)
+        for (int k = 0; k < 3; ++k)
+          for (int c = 0; c < 2; ++c) {
+            const Dsp::StereoSectionState &p = memory[0][m][k], &q = memory[1][m][k];
+            ASSERT_EQ(p.x1[c], q.x1[c]);
+            ASSERT_EQ(p.x2[c], q.x2[c]);
+            ASSERT_EQ(p.y1[c], q.y1[c]);
+            ASSERT_EQ(p.y2[c], q.y2[c]);
+          }
+    }
+  }
+}
+
 TEST(Cascade, SetupKeepsTheStateAndResetClearsIt)
 {
   const std::vector<double> input = Sine(400, 0.02, 0.8);

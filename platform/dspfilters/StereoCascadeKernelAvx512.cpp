@@ -18,10 +18,11 @@ void RunStereoCascadePairHeldAvx512(const BiquadCoefficients* stages, int numSta
 
 namespace {
 
-// Steps between a section and the next one in the pipelines below. An
-// output reaches the next section's input after three multiply-adds and a
-// lane move; over four steps that chain stays shorter than the recursion
-// of a section (one multiply-add a step), which then sets the pace.
+// Steps between a section and the next one in the pipelines below. A step's
+// input reaches its output through three multiply-adds and the input comes
+// by a lane move from the output kLag steps back; spread over four steps
+// that chain costs less a step than a section's own recursion (one
+// multiply-add a step), which then sets the pace.
 constexpr int kLag = 4;
 
 // One section's output, in the order of the AVX2 form: the feed-forward sum
@@ -343,7 +344,8 @@ private:
 
 } // namespace
 
-// Three sections with enough frames take the pipelined form; the rest the AVX2 form.
+// StereoCascadeKernelAvx2.cpp: what the pipelines here do not take (fewer
+// sections, or too few frames to fill them).
 void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
                           double* frames);
 void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,

@@ -274,10 +274,11 @@ TEST(Cascade, HeldPairMatchesHoldingThenFiltering)
   }
 }
 
-// The AVX-512 forms pipeline the sections across the lanes of a vector, with
-// a fill and a drain at each call's ends and leftover steps in between; they
-// must give the AVX2 form's samples to the bit for any run of call lengths
-// (short calls take the AVX2 form itself), and leave the same memory.
+// The AVX-512 and AVX2 forms pipeline the sections across the lanes of a
+// vector in different ways, each with a fill and a drain at a call's ends and
+// leftover steps in between; they must give the same samples to the bit for
+// any run of call lengths (short calls take the AVX2 two-lane form), and
+// leave the same memory.
 TEST(Cascade, Avx512FormsGiveTheAvx2Samples)
 {
   if (Dsp::StereoCascadeIsa() != Dsp::CascadeIsa::Avx512)

@@ -342,6 +342,89 @@ private:
   Sections8 p;
 };
 
+// The held pair at factor 4, where every input frame is held four steps:
+// the first section in four lanes, the second (frame t) and third (frame
+// t - kLag) of all four channels pipelined in eight. In a group of four
+// steps the first section's feed-forward sum b0 x + (b1 x1 + b2 x2) repeats
+// terms: with p the previous frame, the first step's inner sum is that of
+// the previous group's third step, the second step's b2 x2 is that step's
+// b2 p, and the fourth step's sum is the third's. Reusing them leaves the
+// arithmetic of every sample as it is. nFrames >= 2.
+class HeldQuadPipeline
+{
+public:
+  HeldQuadPipeline(const BiquadCoefficients* c, StereoSectionState* sa, StereoSectionState* sb)
+    : mA(sa), mB(sb), s0(c[0], sa[0], sb[0]), s1(c[1], sa[1], sb[1]), s2(c[2], sa[2], sb[2])
+  {
+  }
+
+  void Run(int nFrames, const double* inA, double* outA, const double* inB, double* outB)
+  {
+    // Fill: the first frame's four steps through the first two sections, in
+    // full. back[j] holds the second section's output of step j of the
+    // last group.
+    const __m256d first = Join(inA, inB);
+    __m256d back[kLag];
+    for (int j = 0; j < kLag; ++j)
+      back[j] = s1.Step(s0.Step(first));
+    __m256d b2p = _mm256_mul_pd(s0.b2, first);
+    __m256d innerP = _mm256_fmadd_pd(s0.b1, first, b2p);
+
+    p.b0 = Lanes(s1.b0, s2.b0);
+    p.b1 = Lanes(s1.b1, s2.b1);
+    p.b2 = Lanes(s1.b2, s2.b2);
+    p.na1 = Lanes(s1.na1, s2.na1);
+    p.na2 = Lanes(s1.na2, s2.na2);
+    p.x1 = Lanes(s1.x1, s2.x1);
+    p.x2 = Lanes(s1.x2, s2.x2);
+    p.y1 = Lanes(s1.y1, s2.y1);
+    p.y2 = Lanes(s1.y2, s2.y2);
+
+    __m256d x = first;
+    for (int i = 1; i < nFrames; ++i) {
+      x = Join(inA + 2 * i, inB + 2 * i);
+      const __m256d b2x = _mm256_mul_pd(s0.b2, x);
+      const __m256d inner = _mm256_fmadd_pd(s0.b1, x, b2x);
+      const __m256d forward[kLag] = {_mm256_fmadd_pd(s0.b0, x, innerP),
+                                     _mm256_fmadd_pd(s0.b0, x, _mm256_fmadd_pd(s0.b1, x, b2p)),
+                                     _mm256_fmadd_pd(s0.b0, x, inner), _mm256_fmadd_pd(s0.b0, x, inner)};
+      b2p = b2x;
+      innerP = inner;
+#pragma GCC unroll 8
+      for (int j = 0; j < kLag; ++j) {
+        const __m256d y0 = _mm256_fmadd_pd(s0.na1, s0.y1, _mm256_fmadd_pd(s0.na2, s0.y2, forward[j]));
+        s0.y2 = s0.y1;
+        s0.y1 = y0;
+        const __m512d y = p.Step(Lanes(y0, back[j]));
+        back[j] = LowHalf(y);
+        const int frame = 4 * i + j - kLag;
+        Split(HighHalf(y), outA + 2 * frame, outB + 2 * frame);
+      }
+    }
+    s0.x1 = x;
+    s0.x2 = x;
+    s1.x1 = LowHalf(p.x1), s1.x2 = LowHalf(p.x2), s1.y1 = LowHalf(p.y1), s1.y2 = LowHalf(p.y2);
+    s2.x1 = HighHalf(p.x1), s2.x2 = HighHalf(p.x2), s2.y1 = HighHalf(p.y1), s2.y2 = HighHalf(p.y2);
+
+    // Drain: the last frame's four steps through the third section.
+    for (int j = 0; j < kLag; ++j) {
+      const int frame = 4 * nFrames - kLag + j;
+      Split(s2.Step(back[j]), outA + 2 * frame, outB + 2 * frame);
+    }
+    s0.Save(mA[0], mB[0]);
+    s1.Save(mA[1], mB[1]);
+    s2.Save(mA[2], mB[2]);
+  }
+
+private:
+  static_assert(kLag == 4, "a group of four steps is one held frame");
+
+  StereoSectionState* mA;
+  StereoSectionState* mB;
+  Section4 s0, s1, s2;
+  Sections8 p;
+};
+
 } // namespace
 
 // StereoCascadeKernelAvx2.cpp: what the pipelines here do not take (fewer
@@ -370,7 +453,12 @@ void RunStereoCascadePairHeldAvx512(const BiquadCoefficients* stages, int numSta
     switch (factor) {
       case 1: HeldPairPipeline<1>(stages, stateA, stateB).Run(nFrames, inA, outA, inB, outB); return;
       case 2: HeldPairPipeline<2>(stages, stateA, stateB).Run(nFrames, inA, outA, inB, outB); return;
-      case 4: HeldPairPipeline<4>(stages, stateA, stateB).Run(nFrames, inA, outA, inB, outB); return;
+      case 4:
+        if (nFrames >= 2) {
+          HeldQuadPipeline(stages, stateA, stateB).Run(nFrames, inA, outA, inB, outB);
+          return;
+        }
+        break;
       default: break;
     }
   }

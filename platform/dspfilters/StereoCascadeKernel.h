@@ -1,8 +1,8 @@
 #pragma once
 // The inner loops of two-channel cascades: second-order sections in direct
 // form I on interleaved frames, all sections of a frame in one pass. Uses
-// AVX2 and fused multiply-add where the processor has them (results then
-// differ from the portable form in the last bits).
+// AVX2 and fused multiply-add, or AVX-512, where the processor has them
+// (results then differ from the portable form in the last bits).
 #include "platform/dspfilters/BiquadCoefficients.h"
 
 namespace Dsp {

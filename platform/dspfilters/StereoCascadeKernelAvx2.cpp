@@ -206,6 +206,83 @@ private:
   __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
 };
 
+// Two sections on two lanes, pipelined: each step runs the first section
+// on frame t and the second on frame t - kLag, in four lanes. The samples
+// are those of RunTwoLanes<2>. nFrames >= 2 kLag.
+class TwoSectionsPipelined
+{
+public:
+  TwoSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s) : mState(s), s0(c[0], s[0]), s1(c[1], s[1])
+  {
+  }
+
+  void Run(double* frames, int nFrames)
+  {
+    // Fill: frames 0 .. kLag - 1 through the first section. back[t % kLag]
+    // holds the four lanes of step t.
+    __m256d back[kLag];
+    for (int i = 0; i < kLag; ++i)
+      back[i] = Pack(s0.Step(_mm_loadu_pd(frames + 2 * i)), _mm_setzero_pd());
+
+    b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
+    na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
+    x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
+
+    int t = kLag;
+    for (; t + kLag <= nFrames; t += kLag) {
+#pragma GCC unroll 8
+      for (int j = 0; j < kLag; ++j)
+        Step(frames, t + j, back[j]);
+    }
+    // The last steps, fewer than kLag.
+    const int rest = nFrames - t;
+#pragma GCC unroll 8
+    for (int j = 0; j < kLag - 1; ++j)
+      if (j < rest)
+        Step(frames, t + j, back[j]);
+
+    s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
+    s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
+    switch (rest) {
+      case 0: Drain<0>(frames, nFrames, back); break;
+      case 1: Drain<1>(frames, nFrames, back); break;
+      case 2: Drain<2>(frames, nFrames, back); break;
+      default: Drain<3>(frames, nFrames, back); break;
+    }
+    s0.Save(mState[0]);
+    s1.Save(mState[1]);
+  }
+
+private:
+  // Step t: the new frame and the first section's output of step t - kLag
+  // into the four lanes; the high lanes give frame t - kLag.
+  void Step(double* frames, int t, __m256d& back)
+  {
+    const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back));
+    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    _mm_storeu_pd(frames + 2 * (t - kLag), High(y));
+    back = y;
+  }
+
+  // The second section's last kLag frames: the step of frame
+  // nFrames - kLag + k is back[(Rest + k) % kLag].
+  template <int Rest>
+  void Drain(double* frames, int nFrames, const __m256d* back)
+  {
+#pragma GCC unroll 8
+    for (int k = 0; k < kLag; ++k)
+      _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s1.Step(Low(back[(Rest + k) % kLag])));
+  }
+
+  StereoSectionState* mState;
+  Section s0, s1;
+  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+};
+
 // Two stereo streams side by side in four lanes: A left, A right, B left, B right.
 __m256d Join(const double* a, const double* b) { return _mm256_set_m128d(_mm_loadu_pd(b), _mm_loadu_pd(a)); }
 void Split(__m256d v, double* a, double* b)
@@ -262,7 +339,12 @@ void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* 
 {
   switch (numStages) {
     case 1: RunTwoLanes<1>(stages, state, nFrames, frames); break;
-    case 2: RunTwoLanes<2>(stages, state, nFrames, frames); break;
+    case 2:
+      if (nFrames >= 2 * kLag)
+        TwoSectionsPipelined(stages, state).Run(frames, nFrames);
+      else
+        RunTwoLanes<2>(stages, state, nFrames, frames);
+      break;
     default:
       if (nFrames >= 2 * kLag)
         ThreeSectionsPipelined(stages, state).Run(frames, nFrames);

@@ -224,25 +224,27 @@ TEST(Cascade, StereoKernelsMatchTheOneChannelPath)
   }
 }
 
-// The stereo kernel has a pipelined form for blocks of four frames or more,
-// filled and drained at each block's ends; any split of a signal into blocks
-// gives the same samples as one call.
+// The stereo kernel has pipelined forms for two and three sections and
+// longer blocks, filled and drained at each block's ends; any split of a
+// signal into blocks gives the same samples as one call.
 TEST(Cascade, StereoKernelGivesTheSameSamplesForAnyBlockSplit)
 {
   const std::vector<double> input = Sine(600, 0.07, 0.6);
-  Dsp::ChebyIILowPass<6, 2> whole;
-  whole.setup(6, 1.0, 0.25, 9.0);
-  std::vector<double> expected = input;
-  whole.process(600, expected.data());
-  for (int block : {1, 2, 3, 4, 5, 7, 64, 599}) {
-    SCOPED_TRACE(block);
-    Dsp::ChebyIILowPass<6, 2> split;
-    split.setup(6, 1.0, 0.25, 9.0);
-    std::vector<double> s = input;
-    for (int done = 0; done < 600; done += block)
-      split.process(std::min(block, 600 - done), s.data() + 2 * done);
-    for (int i = 0; i < 1200; ++i)
-      ASSERT_EQ(s[i], expected[i]) << i;
+  for (int order : {2, 4, 6}) {
+    Dsp::ChebyIILowPass<6, 2> whole;
+    whole.setup(order, 1.0, 0.25, 9.0);
+    std::vector<double> expected = input;
+    whole.process(600, expected.data());
+    for (int block : {1, 2, 3, 4, 5, 7, 9, 10, 11, 64, 599}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << ", block " << block);
+      Dsp::ChebyIILowPass<6, 2> split;
+      split.setup(order, 1.0, 0.25, 9.0);
+      std::vector<double> s = input;
+      for (int done = 0; done < 600; done += block)
+        split.process(std::min(block, 600 - done), s.data() + 2 * done);
+      for (int i = 0; i < 1200; ++i)
+        ASSERT_EQ(s[i], expected[i]) << i;
+    }
   }
 }
 

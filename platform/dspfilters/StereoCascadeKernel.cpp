@@ -17,6 +17,14 @@ void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStage
                                   StereoSectionState* stateA, const double* inA, double* outA,
                                   StereoSectionState* stateB, const double* inB, double* outB);
 #endif
+#if defined(ORV_CASCADE_AVX512)
+// StereoCascadeKernelAvx512.cpp, built with AVX-512 enabled.
+void RunStereoCascadeAvx512(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
+                            double* frames);
+void RunStereoCascadePairHeldAvx512(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
+                                    StereoSectionState* stateA, const double* inA, double* outA,
+                                    StereoSectionState* stateB, const double* inB, double* outB);
+#endif
 
 namespace {
 
@@ -81,26 +89,64 @@ void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionSta
   RunHeldPortable(stages, state, numStages, nFrames, 1, frames, frames);
 }
 
-bool StereoCascadeUsesAvx2()
+namespace {
+
+CascadeIsa DetectIsa()
 {
 #if defined(ORV_CASCADE_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return avx2;
-#else
-  return false;
+  // The compiler's processor check also asks the system whether it saves
+  // the wider registers.
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+    return CascadeIsa::Portable;
+#if defined(ORV_CASCADE_AVX512)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512vl"))
+    return CascadeIsa::Avx512;
 #endif
+  return CascadeIsa::Avx2;
+#else
+  return CascadeIsa::Portable;
+#endif
+}
+
+// The requested form, or the widest below it that runs here.
+CascadeIsa Usable(CascadeIsa isa)
+{
+  const CascadeIsa best = StereoCascadeIsa();
+  return static_cast<int>(isa) < static_cast<int>(best) ? isa : best;
+}
+
+} // namespace
+
+CascadeIsa StereoCascadeIsa()
+{
+  static const CascadeIsa isa = DetectIsa();
+  return isa;
+}
+
+bool StereoCascadeUsesAvx2()
+{
+  return StereoCascadeIsa() != CascadeIsa::Portable;
+}
+
+void RunStereoCascadeIn(CascadeIsa isa, const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
+                        int nFrames, double* frames)
+{
+  switch (Usable(isa)) {
+#if defined(ORV_CASCADE_AVX512)
+    case CascadeIsa::Avx512: RunStereoCascadeAvx512(stages, state, numStages, nFrames, frames); return;
+#endif
+#if defined(ORV_CASCADE_AVX2)
+    case CascadeIsa::Avx2: RunStereoCascadeAvx2(stages, state, numStages, nFrames, frames); return;
+#endif
+    default: RunStereoCascadePortable(stages, state, numStages, nFrames, frames); return;
+  }
 }
 
 void RunStereoCascade(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
                       double* frames)
 {
-#if defined(ORV_CASCADE_AVX2)
-  if (StereoCascadeUsesAvx2()) {
-    RunStereoCascadeAvx2(stages, state, numStages, nFrames, frames);
-    return;
-  }
-#endif
-  RunStereoCascadePortable(stages, state, numStages, nFrames, frames);
+  RunStereoCascadeIn(StereoCascadeIsa(), stages, state, numStages, nFrames, frames);
 }
 
 void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int nFrames, StereoSectionState* stateA,
@@ -116,19 +162,35 @@ void RunStereoCascadePair(const BiquadCoefficients* stages, int numStages, int n
   RunStereoCascadePortable(stages, stateB, numStages, nFrames, framesB);
 }
 
+void RunStereoCascadePairHeldIn(CascadeIsa isa, const BiquadCoefficients* stages, int numStages, int nFrames,
+                                int factor, StereoSectionState* stateA, const double* inA, double* outA,
+                                StereoSectionState* stateB, const double* inB, double* outB)
+{
+  assert(factor == 1 || factor == 2 || factor == 4);
+  switch (Usable(isa)) {
+#if defined(ORV_CASCADE_AVX512)
+    case CascadeIsa::Avx512:
+      RunStereoCascadePairHeldAvx512(stages, numStages, nFrames, factor, stateA, inA, outA, stateB, inB, outB);
+      return;
+#endif
+#if defined(ORV_CASCADE_AVX2)
+    case CascadeIsa::Avx2:
+      RunStereoCascadePairHeldAvx2(stages, numStages, nFrames, factor, stateA, inA, outA, stateB, inB, outB);
+      return;
+#endif
+    default:
+      RunHeldPortable(stages, stateA, numStages, nFrames, factor, inA, outA);
+      RunHeldPortable(stages, stateB, numStages, nFrames, factor, inB, outB);
+      return;
+  }
+}
+
 void RunStereoCascadePairHeld(const BiquadCoefficients* stages, int numStages, int nFrames, int factor,
                               StereoSectionState* stateA, const double* inA, double* outA,
                               StereoSectionState* stateB, const double* inB, double* outB)
 {
-  assert(factor == 1 || factor == 2 || factor == 4);
-#if defined(ORV_CASCADE_AVX2)
-  if (StereoCascadeUsesAvx2()) {
-    RunStereoCascadePairHeldAvx2(stages, numStages, nFrames, factor, stateA, inA, outA, stateB, inB, outB);
-    return;
-  }
-#endif
-  RunHeldPortable(stages, stateA, numStages, nFrames, factor, inA, outA);
-  RunHeldPortable(stages, stateB, numStages, nFrames, factor, inB, outB);
+  RunStereoCascadePairHeldIn(StereoCascadeIsa(), stages, numStages, nFrames, factor, stateA, inA, outA, stateB, inB,
+                             outB);
 }
 
 } // namespace Dsp

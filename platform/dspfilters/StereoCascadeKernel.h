@@ -1,8 +1,8 @@
 #pragma once
 // The inner loops of two-channel cascades: second-order sections in direct
 // form I on interleaved frames, all sections of a frame in one pass. Uses
-// AVX2 and fused multiply-add where the processor has them (results then
-// differ from the portable form in the last bits).
+// AVX2 and fused multiply-add, or AVX-512, where the processor has them
+// (results then differ from the portable form in the last bits).
 #include "platform/dspfilters/BiquadCoefficients.h"
 
 namespace Dsp {
@@ -15,6 +15,20 @@ struct StereoSectionState
   double y1[2] = {0.0, 0.0};
   double y2[2] = {0.0, 0.0};
 };
+
+// The instruction sets the kernels have a form for. The AVX2 and AVX-512
+// forms give the same samples; they differ from the portable form in the
+// last bits (fused multiply-adds).
+enum class CascadeIsa
+{
+  Portable,
+  Avx2,
+  Avx512
+};
+
+// The widest form built in that this processor and system support: what
+// the kernels below run.
+CascadeIsa StereoCascadeIsa();
 
 // Runs numStages (1 to 3) sections in place over nFrames frames.
 void RunStereoCascade(const BiquadCoefficients* stages, StereoSectionState* state, int numStages, int nFrames,
@@ -36,7 +50,16 @@ void RunStereoCascadePairHeld(const BiquadCoefficients* stages, int numStages, i
 void RunStereoCascadePortable(const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
                               int nFrames, double* frames);
 
-// True when the kernels run their AVX2 form on this processor.
+// RunStereoCascade and RunStereoCascadePairHeld in a given form, for
+// comparing the forms; one that StereoCascadeIsa() does not reach runs as
+// the widest form below it that it does.
+void RunStereoCascadeIn(CascadeIsa isa, const BiquadCoefficients* stages, StereoSectionState* state, int numStages,
+                        int nFrames, double* frames);
+void RunStereoCascadePairHeldIn(CascadeIsa isa, const BiquadCoefficients* stages, int numStages, int nFrames,
+                                int factor, StereoSectionState* stateA, const double* inA, double* outA,
+                                StereoSectionState* stateB, const double* inB, double* outB);
+
+// True when the kernels run a fused multiply-add form (AVX2 or AVX-512).
 bool StereoCascadeUsesAvx2();
 
 } // namespace Dsp

@@ -105,49 +105,183 @@ __m256d Pack(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
 __m128d Low(__m256d v) { return _mm256_castpd256_pd128(v); }
 __m128d High(__m256d v) { return _mm256_extractf128_pd(v, 1); }
 
-// Three sections on two lanes, pipelined: each step runs the first section
-// on frame t and the second on frame t - 2 in four lanes, and the third on
-// frame t - 4 in two. Every section sees its own inputs in order, so the
-// samples are those of RunTwoLanes<3>. The lag of two steps keeps the
-// second section's input off the four-lane recursion. nFrames >= 4.
-void RunThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s, int nFrames, double* frames)
-{
-  Section s0(c[0], s[0]), s1(c[1], s[1]), s2(c[2], s[2]);
-  // Fill the pipeline: frames 0-3 through the first section, 0-1 through the second.
-  __m128d y0[4];
-  for (int i = 0; i < 4; ++i)
-    y0[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
-  const __m128d y1First = s1.Step(y0[0]), y1Second = s1.Step(y0[1]);
+// Steps between the sections of ThreeSectionsPipelined. A step's input
+// reaches its output through three multiply-adds, and the four-lane input
+// comes by a lane move from the output kLag steps back; spread over four
+// steps that chain costs less a step than a section's own recursion.
+constexpr int kLag = 4;
 
-  const __m256d b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
-  const __m256d na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
-  __m256d x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
-  // Outputs of the four-lane sections two steps and one step back.
-  __m256d back2 = Pack(y0[2], y1First), back1 = Pack(y0[3], y1Second);
-  for (int t = 4; t < nFrames; ++t) {
-    const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back2));
-    const __m128d x3 = High(back2);
+// Three sections on two lanes, pipelined: each step runs the first section
+// on frame t and the second on frame t - kLag in four lanes, and the third
+// on frame t - 2 kLag in two. Every section sees its own inputs in order,
+// so the samples are those of RunTwoLanes<3>. nFrames >= 2 kLag.
+class ThreeSectionsPipelined
+{
+public:
+  ThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s)
+    : mState(s), s0(c[0], s[0]), s1(c[1], s[1]), s2(c[2], s[2])
+  {
+  }
+
+  void Run(double* frames, int nFrames)
+  {
+    // Fill: frames 0 .. 2 kLag - 1 through the first section, 0 .. kLag - 1
+    // through the second. back[t % kLag] holds the four lanes of step t.
+    __m256d back[kLag];
+    __m128d first[2 * kLag];
+    for (int i = 0; i < 2 * kLag; ++i)
+      first[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
+    for (int i = 0; i < kLag; ++i)
+      back[i] = Pack(first[kLag + i], s1.Step(first[i]));
+
+    b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
+    na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
+    x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
+
+    int t = 2 * kLag;
+    for (; t + kLag <= nFrames; t += kLag) {
+#pragma GCC unroll 8
+      for (int j = 0; j < kLag; ++j)
+        Step(frames, t + j, back[j]);
+    }
+    // The last steps, fewer than kLag.
+    const int rest = nFrames - t;
+#pragma GCC unroll 8
+    for (int j = 0; j < kLag - 1; ++j)
+      if (j < rest)
+        Step(frames, t + j, back[j]);
+
+    s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
+    s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
+    switch (rest) {
+      case 0: Drain<0>(frames, nFrames, back); break;
+      case 1: Drain<1>(frames, nFrames, back); break;
+      case 2: Drain<2>(frames, nFrames, back); break;
+      default: Drain<3>(frames, nFrames, back); break;
+    }
+    s0.Save(mState[0]);
+    s1.Save(mState[1]);
+    s2.Save(mState[2]);
+  }
+
+private:
+  static_assert(kLag == 4, "Drain covers kLag - 1 leftover steps");
+
+  // Step t: the new frame and the first section's output of step t - kLag
+  // into the four lanes; the third section takes the second's output of
+  // that step (frame t - 2 kLag).
+  void Step(double* frames, int t, __m256d& back)
+  {
+    const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back));
+    const __m128d x3 = High(back);
     const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
     y1 = y;
-    _mm_storeu_pd(frames + 2 * (t - 4), s2.Step(x3));
-    back2 = back1;
-    back1 = y;
+    _mm_storeu_pd(frames + 2 * (t - 2 * kLag), s2.Step(x3));
+    back = y;
   }
-  s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
-  s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
 
-  // Drain: the second section's last two frames, the third section's last four.
-  const __m128d y1Last2 = s1.Step(Low(back2)), y1Last1 = s1.Step(Low(back1));
-  const __m128d tail[4] = {High(back2), High(back1), y1Last2, y1Last1};
-  for (int k = 0; k < 4; ++k)
-    _mm_storeu_pd(frames + 2 * (nFrames - 4 + k), s2.Step(tail[k]));
-  s0.Save(s[0]);
-  s1.Save(s[1]);
-  s2.Save(s[2]);
-}
+  // The step of frame nFrames - kLag + k is back[(Rest + k) % kLag]: its low
+  // lanes hold that frame after the first section, its high lanes frame
+  // nFrames - 2 kLag + k after the second.
+  template <int Rest>
+  void Drain(double* frames, int nFrames, const __m256d* back)
+  {
+    __m128d second[kLag];
+#pragma GCC unroll 8
+    for (int k = 0; k < kLag; ++k)
+      second[k] = s1.Step(Low(back[(Rest + k) % kLag]));
+#pragma GCC unroll 8
+    for (int k = 0; k < kLag; ++k)
+      _mm_storeu_pd(frames + 2 * (nFrames - 2 * kLag + k), s2.Step(High(back[(Rest + k) % kLag])));
+#pragma GCC unroll 8
+    for (int k = 0; k < kLag; ++k)
+      _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s2.Step(second[k]));
+  }
+
+  StereoSectionState* mState;
+  Section s0, s1, s2;
+  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+};
+
+// Two sections on two lanes, pipelined: each step runs the first section
+// on frame t and the second on frame t - kLag, in four lanes. The samples
+// are those of RunTwoLanes<2>. nFrames >= 2 kLag.
+class TwoSectionsPipelined
+{
+public:
+  TwoSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s) : mState(s), s0(c[0], s[0]), s1(c[1], s[1])
+  {
+  }
+
+  void Run(double* frames, int nFrames)
+  {
+    // Fill: frames 0 .. kLag - 1 through the first section. back[t % kLag]
+    // holds the four lanes of step t.
+    __m256d back[kLag];
+    for (int i = 0; i < kLag; ++i)
+      back[i] = Pack(s0.Step(_mm_loadu_pd(frames + 2 * i)), _mm_setzero_pd());
+
+    b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
+    na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
+    x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
+
+    int t = kLag;
+    for (; t + kLag <= nFrames; t += kLag) {
+#pragma GCC unroll 8
+      for (int j = 0; j < kLag; ++j)
+        Step(frames, t + j, back[j]);
+    }
+    // The last steps, fewer than kLag.
+    const int rest = nFrames - t;
+#pragma GCC unroll 8
+    for (int j = 0; j < kLag - 1; ++j)
+      if (j < rest)
+        Step(frames, t + j, back[j]);
+
+    s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
+    s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
+    switch (rest) {
+      case 0: Drain<0>(frames, nFrames, back); break;
+      case 1: Drain<1>(frames, nFrames, back); break;
+      case 2: Drain<2>(frames, nFrames, back); break;
+      default: Drain<3>(frames, nFrames, back); break;
+    }
+    s0.Save(mState[0]);
+    s1.Save(mState[1]);
+  }
+
+private:
+  // Step t: the new frame and the first section's output of step t - kLag
+  // into the four lanes; the high lanes give frame t - kLag.
+  void Step(double* frames, int t, __m256d& back)
+  {
+    const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back));
+    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    _mm_storeu_pd(frames + 2 * (t - kLag), High(y));
+    back = y;
+  }
+
+  // The second section's last kLag frames: the step of frame
+  // nFrames - kLag + k is back[(Rest + k) % kLag].
+  template <int Rest>
+  void Drain(double* frames, int nFrames, const __m256d* back)
+  {
+#pragma GCC unroll 8
+    for (int k = 0; k < kLag; ++k)
+      _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s1.Step(Low(back[(Rest + k) % kLag])));
+  }
+
+  StereoSectionState* mState;
+  Section s0, s1;
+  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+};
 
 // Two stereo streams side by side in four lanes: A left, A right, B left, B right.
 __m256d Join(const double* a, const double* b) { return _mm256_set_m128d(_mm_loadu_pd(b), _mm_loadu_pd(a)); }
@@ -205,10 +339,15 @@ void RunStereoCascadeAvx2(const BiquadCoefficients* stages, StereoSectionState* 
 {
   switch (numStages) {
     case 1: RunTwoLanes<1>(stages, state, nFrames, frames); break;
-    case 2: RunTwoLanes<2>(stages, state, nFrames, frames); break;
+    case 2:
+      if (nFrames >= 2 * kLag)
+        TwoSectionsPipelined(stages, state).Run(frames, nFrames);
+      else
+        RunTwoLanes<2>(stages, state, nFrames, frames);
+      break;
     default:
-      if (nFrames >= 4)
-        RunThreeSectionsPipelined(stages, state, nFrames, frames);
+      if (nFrames >= 2 * kLag)
+        ThreeSectionsPipelined(stages, state).Run(frames, nFrames);
       else
         RunTwoLanes<3>(stages, state, nFrames, frames);
       break;

@@ -224,25 +224,27 @@ TEST(Cascade, StereoKernelsMatchTheOneChannelPath)
   }
 }
 
-// The stereo kernel has a pipelined form for blocks of four frames or more,
-// filled and drained at each block's ends; any split of a signal into blocks
-// gives the same samples as one call.
+// The stereo kernel has pipelined forms for two and three sections and
+// longer blocks, filled and drained at each block's ends; any split of a
+// signal into blocks gives the same samples as one call.
 TEST(Cascade, StereoKernelGivesTheSameSamplesForAnyBlockSplit)
 {
   const std::vector<double> input = Sine(600, 0.07, 0.6);
-  Dsp::ChebyIILowPass<6, 2> whole;
-  whole.setup(6, 1.0, 0.25, 9.0);
-  std::vector<double> expected = input;
-  whole.process(600, expected.data());
-  for (int block : {1, 2, 3, 4, 5, 7, 64, 599}) {
-    SCOPED_TRACE(block);
-    Dsp::ChebyIILowPass<6, 2> split;
-    split.setup(6, 1.0, 0.25, 9.0);
-    std::vector<double> s = input;
-    for (int done = 0; done < 600; done += block)
-      split.process(std::min(block, 600 - done), s.data() + 2 * done);
-    for (int i = 0; i < 1200; ++i)
-      ASSERT_EQ(s[i], expected[i]) << i;
+  for (int order : {2, 4, 6}) {
+    Dsp::ChebyIILowPass<6, 2> whole;
+    whole.setup(order, 1.0, 0.25, 9.0);
+    std::vector<double> expected = input;
+    whole.process(600, expected.data());
+    for (int block : {1, 2, 3, 4, 5, 7, 9, 10, 11, 64, 599}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << ", block " << block);
+      Dsp::ChebyIILowPass<6, 2> split;
+      split.setup(order, 1.0, 0.25, 9.0);
+      std::vector<double> s = input;
+      for (int done = 0; done < 600; done += block)
+        split.process(std::min(block, 600 - done), s.data() + 2 * done);
+      for (int i = 0; i < 1200; ++i)
+        ASSERT_EQ(s[i], expected[i]) << i;
+    }
   }
 }
 
@@ -270,6 +272,61 @@ TEST(Cascade, HeldPairMatchesHoldingThenFiltering)
     for (int i = 0; i < 100 * factor; ++i) {
       ASSERT_EQ(outA[i], expectedA[i]) << i;
       ASSERT_EQ(outB[i], expectedB[i]) << i;
+    }
+  }
+}
+
+// The AVX-512 and AVX2 forms pipeline the sections across the lanes of a
+// vector in different ways, each with a fill and a drain at a call's ends and
+// leftover steps in between; they must give the same samples to the bit for
+// any run of call lengths (short calls take the AVX2 two-lane form), and
+// leave the same memory.
+TEST(Cascade, Avx512FormsGiveTheAvx2Samples)
+{
+  if (Dsp::StereoCascadeIsa() != Dsp::CascadeIsa::Avx512)
+    GTEST_SKIP() << "this processor has no AVX-512: the AVX2 form runs";
+  Dsp::ChebyIILowPass<6, 2> design;
+  design.setup(6, 1.0, 0.125, 9.0);
+  const Dsp::BiquadCoefficients* stages = &design.getStage(0);
+  const std::vector<double> a = Sine(200, 0.031, 0.6), b = Sine(200, 0.17, 0.3);
+
+  // Lengths of successive calls in frames at the base rate, 200 in all.
+  const std::vector<int> runs[] = {{200}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 109}, {37, 64, 3, 78, 1, 17}};
+  const Dsp::CascadeIsa forms[2] = {Dsp::CascadeIsa::Avx2, Dsp::CascadeIsa::Avx512};
+  for (int factor : {1, 2, 4}) {
+    for (const std::vector<int>& lengths : runs) {
+      SCOPED_TRACE(testing::Message() << "factor " << factor << ", first call " << lengths[0]);
+      // Per form: the held pair's two outputs, and the memory of its two
+      // cascades and of a single cascade run over the first output as the
+      // decimation filter is.
+      std::vector<double> out[2][2];
+      Dsp::StereoSectionState memory[2][3][3];
+      for (int f = 0; f < 2; ++f) {
+        out[f][0].assign(2 * 200 * factor, 0.0);
+        out[f][1].assign(2 * 200 * factor, 0.0);
+        int done = 0;
+        for (int n : lengths) {
+          double* outA = out[f][0].data() + 2 * done * factor;
+          double* outB = out[f][1].data() + 2 * done * factor;
+          Dsp::RunStereoCascadePairHeldIn(forms[f], stages, 3, n, factor, memory[f][0], a.data() + 2 * done, outA,
+                                          memory[f][1], b.data() + 2 * done, outB);
+          Dsp::RunStereoCascadeIn(forms[f], stages, memory[f][2], 3, n * factor, outA);
+          done += n;
+        }
+        ASSERT_EQ(done, 200);
+      }
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2 * 200 * factor; ++i)
+          ASSERT_EQ(out[0][c][i], out[1][c][i]) << "stream " << c << " sample " << i;
+      for (int m = 0; m < 3; ++m)
+        for (int k = 0; k < 3; ++k)
+          for (int c = 0; c < 2; ++c) {
+            const Dsp::StereoSectionState &p = memory[0][m][k], &q = memory[1][m][k];
+            ASSERT_EQ(p.x1[c], q.x1[c]);
+            ASSERT_EQ(p.x2[c], q.x2[c]);
+            ASSERT_EQ(p.y1[c], q.y1[c]);
+            ASSERT_EQ(p.y2[c], q.y2[c]);
+          }
     }
   }
 }

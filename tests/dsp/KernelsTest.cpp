@@ -42,8 +42,8 @@ TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
 TEST(Kernels, RmsDetectorFollowsItsFormula)
 {
   const double c[4] = {0.9997, 0.9997, 0.99, 0.9999};
-  // Lengths around the detector's chunks of 64 frames and its vectors.
-  for (int n : {1, 3, 63, 64, 67, 1000}) {
+  // Lengths around the detector's chunks of 16 frames and its vectors.
+  for (int n : {1, 3, 15, 16, 17, 33, 63, 64, 67, 1000}) {
     const std::vector<double> sidechain = Noise(2 * n, 0.5, 3u + n);
     std::vector<double> fast(n), portable(n);
     double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};

@@ -145,10 +145,31 @@ void RmsDetectorAvx2(const double* sidechain, int nFrames, double* envelopes, do
   RunRmsDetector<FmaLane, Quad, 4>(sidechain, nFrames, envelopes, state, coefficients);
 }
 
+// RunOptoDetector with both envelopes in one register (fast in the low
+// lane, slow in the high one). With rise <= fall (attack no slower than
+// release) a follower's step is the larger of its two candidates,
+// max(rise e + (1 - rise) v, fall e + (1 - fall) v): the envelopes' chain
+// is one multiply-add and a maximum. Other coefficients run the plain loop.
 void OptoDetectorAvx2(const double* sidechain, int nFrames, double* drive, double state[2],
                       const double coefficients[4], double depth)
 {
-  RunOptoDetector<FmaLane>(sidechain, nFrames, drive, state, coefficients, depth);
+  if (!(coefficients[0] <= coefficients[1] && coefficients[2] <= coefficients[3]))
+    return RunOptoDetector<FmaLane>(sidechain, nFrames, drive, state, coefficients, depth);
+  const __m128d rise = _mm_set_pd(coefficients[2], coefficients[0]);
+  const __m128d fall = _mm_set_pd(coefficients[3], coefficients[1]);
+  const __m128d riseRest = _mm_sub_pd(_mm_set1_pd(1.0), rise), fallRest = _mm_sub_pd(_mm_set1_pd(1.0), fall);
+  const __m128d half = _mm_set_sd(0.5), sign = _mm_set_sd(-0.0), fastShare = _mm_set_sd(0.1);
+  const __m128d slowShare = _mm_set_sd(0.9), scale = _mm_set_sd(depth);
+  __m128d env = _mm_set_pd(state[1], state[0]);
+  for (int i = 0; i < nFrames; ++i) {
+    const __m128d sum = _mm_add_sd(_mm_load_sd(sidechain + 2 * i), _mm_load_sd(sidechain + 2 * i + 1));
+    const __m128d v = _mm_movedup_pd(_mm_andnot_pd(sign, _mm_mul_sd(sum, half)));
+    env = _mm_max_pd(_mm_fmadd_pd(fall, env, _mm_mul_pd(fallRest, v)), _mm_fmadd_pd(rise, env, _mm_mul_pd(riseRest, v)));
+    const __m128d fastPart = _mm_mul_sd(fastShare, env);
+    _mm_store_sd(drive + i, _mm_mul_sd(_mm_fmadd_sd(slowShare, _mm_unpackhi_pd(env, env), fastPart), scale));
+  }
+  state[0] = _mm_cvtsd_f64(env);
+  state[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(env, env));
 }
 
 double FetLoopAvx2(double* frames, const double* sidechain, int nFrames, bool external, double state[2],

@@ -20,8 +20,9 @@
 // square roots are taken Width at a time (Wide: Load, Store, *, Abs, Sqrt),
 // and the envelopes overwrite them. One loop runs a chunk's mean squares
 // beside the previous chunk's envelopes, so the two recursions are always
-// in flight together.
-constexpr int kDetectorChunk = 64;
+// in flight together. The chunks are short so that a short block, too,
+// spends most of its frames in that loop.
+constexpr int kDetectorChunk = 16;
 
 template <class Lane, class Wide, int Width, bool EqualRms>
 void RunRmsDetectorLoop(const double* sidechain, int nFrames, double* envelopes, double state[2],

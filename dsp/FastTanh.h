@@ -77,8 +77,9 @@ inline V FastTanhLanes(V u)
   using namespace FastTanhDetail;
   const V t = Min(Abs(u), V(kLimit));
   const V y = t + t;
-  // n = round(y / ln2); the sum keeps n in its low mantissa bits.
-  const ExpParts<V> e = ReduceExp(y, MulAdd(y, V(kLog2e), V(kRoundMagic)));
+  // n = round(y / ln2), from t beside y (2 log2(e) t is exactly log2(e) y);
+  // the sum keeps n in its low mantissa bits.
+  const ExpParts<V> e = ReduceExp(y, MulAdd(t, V(2.0 * kLog2e), V(kRoundMagic)));
   const V q = e.r * e.p;
   const V m = MulAdd(e.scale, q, e.scale - V(1.0)); // e^y - 1
   return WithSignOf(m / (m + V(2.0)), u);

@@ -2,6 +2,8 @@
 // First-order filter y = a0 x + a1 x1 + b1 y1 on interleaved stereo frames.
 #include "platform/dspfilters/StereoVector.h"
 
+#include <cmath>
+
 class FirstOrderFilter
 {
 public:
@@ -36,8 +38,26 @@ public:
       return y;
     }
   };
-  Kernel Begin() const;
-  void End(Kernel kernel); // by value: the caller's kernel stays in registers
+  Kernel Begin() const
+  {
+    using Dsp::StereoVector;
+    return Kernel{StereoVector(mA0), StereoVector(mA1), StereoVector(mB1), StereoVector(mX1[0], mX1[1]),
+                  StereoVector(mY1[0], mY1[1])};
+  }
+  // Takes the memory back; denormal-range values snap to zero, and a
+  // non-finite memory clears the filter.
+  void End(Kernel kernel) // by value: the caller's kernel stays in registers
+  {
+    const double values[4] = {kernel.x1.Left(), kernel.x1.Right(), kernel.y1.Left(), kernel.y1.Right()};
+    double* targets[4] = {&mX1[0], &mX1[1], &mY1[0], &mY1[1]};
+    bool finite = true;
+    for (int i = 0; i < 4; ++i) {
+      *targets[i] = std::fabs(values[i]) < 1e-30 ? 0.0 : values[i];
+      finite = finite && std::isfinite(values[i]);
+    }
+    if (!finite)
+      Reset();
+  }
 
   void Reset();
 

@@ -78,13 +78,12 @@ void RunSaturatorLoop(double* frames, int nFrames, const SaturatorConstants& k, 
     }
     const double* in = copy ? chunk : f;
     for (int i = 0; i < samples; i += Width) {
-      Wide x = Wide::Load(in + i);
+      // (x x drive asymmetry + x) drive as xd xd asymmetry + xd, xd = x drive.
+      Wide xd = Wide::Load(in + i) * drive;
       if (Asymmetric)
-        x = x * x * drive * asymmetry + x;
-      Wide y = FastTanhLanes(x * drive) * invDrive;
-      if (Hiss)
-        y = y + ScaledInt32(hiss + i, hissScale);
-      y.Store(chunk + i);
+        xd = MulAdd(xd * asymmetry, xd, xd);
+      const Wide y = FastTanhLanes(xd);
+      (Hiss ? MulAdd(y, invDrive, ScaledInt32(hiss + i, hissScale)) : y * invDrive).Store(chunk + i);
     }
     for (int i = 0; i < m; ++i)
       dc.Step(Stereo::Load(chunk + 2 * i)).Store(f + 2 * i);

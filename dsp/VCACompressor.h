@@ -8,5 +8,9 @@ class VCACompressor : public RmsDetectorModel
 public:
   static constexpr double kMinGain = 0.0316228; // -30 dB
 
+  void UpdateParameter(CompressorParamId id) override;
   void ProcessCore(double* frames, double* sidechain, int nFrames) override;
+
+protected:
+  double mMakeup = 1.0; // from the ratio and threshold
 };

@@ -41,9 +41,11 @@ void VintageFETCompressor::UpdateParameter(CompressorParamId id)
       break;
     case kCompRatio:
       mRatioValue = 1.0 + 19.0 * mRatio;
+      mMakeup = MakeupGain::Factor(mRatio, mRatioValue, mThreshold, 1.3);
       break;
     case kCompThreshold:
       mSensitivity = std::exp((1.0 - mThreshold) * -60.0 * MakeupGain::kDbToLog);
+      mMakeup = MakeupGain::Factor(mRatio, mRatioValue, mThreshold, 1.3);
       break;
   }
 }
@@ -52,10 +54,9 @@ void VintageFETCompressor::ProcessCore(double* frames, double* sidechain, int nF
 {
   AudioSaturator::MixBandPassAndProcess(frames, nFrames, 0.01);
   const double depth = mSensitivity * mRatio * 400.0;
-  const double makeup = MakeupGain::Factor(mRatio, mRatioValue, mThreshold, 1.3);
   double state[2] = {mEnvelope, mGain};
   const double lowest = FetLoop(frames, sidechain, nFrames, mExternalSidechain, state, mAttackCoef, mReleaseCoef,
-                                depth, makeup, kMinGain);
+                                depth, mMakeup, kMinGain);
   mEnvelope = FlushDenormal(state[0]);
   mGain = state[1];
   mMinGain = lowest;

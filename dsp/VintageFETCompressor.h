@@ -24,6 +24,7 @@ protected:
   double mReleaseMs = 50.0;
   double mRatioValue = 1.0;
   double mSensitivity = 0.001;
+  double mMakeup = 1.0; // from the ratio and threshold
   double mEnvelope = 0.0;
   int mRate = 44100;
   double mAttackCoef = 0.0;

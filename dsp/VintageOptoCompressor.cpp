@@ -1,7 +1,7 @@
 #include "dsp/VintageOptoCompressor.h"
 
-#include "dsp/TanhBlock.h"
 #include "dsp/Kernels.h"
+#include "dsp/TanhBlock.h"
 #include "dsp/MakeupGain.h"
 
 #include <algorithm>
@@ -26,17 +26,20 @@ void VintageOptoCompressor::SetSampleRate(int rate)
   mSlowEnvelope = 0.0;
   mSlowRate = fs;
   // Times stay the same in seconds at the new rate.
-  UpdateParameter(kCompAttack);
-}
-
-void VintageOptoCompressor::UpdateParameter(CompressorParamId id)
-{
-  if (id == kCompThreshold)
-    mSensitivity = std::exp((1.0 - mThreshold) * -60.0 * MakeupGain::kDbToLog);
   mFastAttackCoef = std::pow(0.01, 1.0 / (mFastRate * kFastAttackMs * 0.001));
   mSlowAttackCoef = std::pow(0.01, 1.0 / (mSlowRate * kSlowAttackMs * 0.001));
   mFastReleaseCoef = std::pow(0.01, 1.0 / (mFastRate * kFastReleaseMs * 0.001));
   mSlowReleaseCoef = std::pow(0.01, 1.0 / (mSlowRate * kSlowReleaseMs * 0.001));
+}
+
+// Attack, release and ratio change nothing here.
+void VintageOptoCompressor::UpdateParameter(CompressorParamId id)
+{
+  if (id == kCompThreshold) {
+    mSensitivity = std::exp((1.0 - mThreshold) * -60.0 * MakeupGain::kDbToLog);
+    // The ratio is fixed at 20 for the make-up gain.
+    mMakeup = MakeupGain::Factor(1.0, 20.0, mThreshold, 1.3);
+  }
 }
 
 void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int nFrames)
@@ -44,8 +47,6 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
   AudioSaturator::MixBandPassAndProcess(frames, nFrames, 0.01);
   mSidechainShelf.process(nFrames, sidechain);
   const double depth = mSensitivity * 200.0;
-  // The ratio is fixed at 20 for the make-up gain.
-  const double makeup = MakeupGain::Factor(1.0, 20.0, mThreshold, 1.3);
 
   // The envelopes, frame by frame; then the gain law on the whole block.
   double* drive = DetectorScratch();
@@ -56,7 +57,7 @@ void VintageOptoCompressor::ProcessCore(double* frames, double* sidechain, int n
   mSlowEnvelope = FlushDenormal(state[1]);
   TanhBlock(drive, nFrames);
 
-  mMinGain = OptoGains(frames, drive, nFrames, kMinGain, makeup);
+  mMinGain = OptoGains(frames, drive, nFrames, kMinGain, mMakeup);
   if (nFrames > 0)
     mGain = std::max(1.0 - drive[nFrames - 1], kMinGain);
 }

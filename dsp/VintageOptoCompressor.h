@@ -31,6 +31,7 @@ protected:
   static constexpr double kMaxDesignFraction = 0.49;
 
   double mSensitivity = 0.001;
+  double mMakeup = 1.0;
   double mFastEnvelope = 0.0;
   int mFastRate = 44100;
   double mFastAttackCoef = 0.0;

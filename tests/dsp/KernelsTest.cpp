@@ -42,8 +42,8 @@ TEST(Kernels, TanhBlockFormsStayWithinTheStatedAccuracy)
 TEST(Kernels, RmsDetectorFollowsItsFormula)
 {
   const double c[4] = {0.9997, 0.9997, 0.99, 0.9999};
-  // Lengths around the detector's chunks of 64 frames and its vectors.
-  for (int n : {1, 3, 63, 64, 67, 1000}) {
+  // Lengths around the detector's chunks of 16 frames and its vectors.
+  for (int n : {1, 3, 15, 16, 17, 33, 63, 64, 67, 1000}) {
     const std::vector<double> sidechain = Noise(2 * n, 0.5, 3u + n);
     std::vector<double> fast(n), portable(n);
     double s1[2] = {0.01, 0.02}, s2[2] = {0.01, 0.02};
@@ -67,7 +67,8 @@ TEST(Kernels, RmsDetectorFollowsItsFormula)
 TEST(Kernels, DetectorsMatchTheirPortableForms)
 {
   const std::vector<double> sidechain = Noise(2 * 3000, 0.5, 3u);
-  const double optoCoefficients[4] = {0.99, 0.999, 0.99, 0.99999};
+  const double optoCases[3][4] = {
+    {0.99, 0.999, 0.99, 0.99999}, {0.999, 0.99, 0.99, 0.99999}, {0.99, 0.999, 0.99999, 0.99}};
   std::vector<double> fast(3000), portable(3000);
 
   // Equal rise and fall (the models' case) and unequal ones take different loops.
@@ -81,12 +82,17 @@ TEST(Kernels, DetectorsMatchTheirPortableForms)
     EXPECT_NEAR(s1[0], s2[0], 1e-13 * s2[0]);
   }
 
-  double o1[2] = {0.0, 0.0}, o2[2] = {0.0, 0.0};
-  OptoDetector(sidechain.data(), 3000, fast.data(), o1, optoCoefficients, 6.3);
-  RunOptoDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), o2, optoCoefficients, 6.3);
-  for (int i = 0; i < 3000; ++i)
-    ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
-  EXPECT_NEAR(o1[1], o2[1], 1e-13 * o2[1]);
+  // The model's coefficients (attack faster than release) and others, which
+  // take different loops.
+  for (const auto& optoCoefficients : optoCases) {
+    double o1[2] = {0.0, 0.0}, o2[2] = {0.0, 0.0};
+    OptoDetector(sidechain.data(), 3000, fast.data(), o1, optoCoefficients, 6.3);
+    RunOptoDetector<ScalarLane>(sidechain.data(), 3000, portable.data(), o2, optoCoefficients, 6.3);
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_NEAR(fast[i], portable[i], 1e-13 * portable[i]) << i;
+    EXPECT_NEAR(o1[0], o2[0], 1e-13 * o2[0]);
+    EXPECT_NEAR(o1[1], o2[1], 1e-13 * o2[1]);
+  }
 }
 
 TEST(Kernels, FetLoopMatchesItsPortableForm)

@@ -128,6 +128,29 @@ TEST(MakeupGain, FollowsThresholdAndRatio)
   }
 }
 
+// The make-up factor follows whichever of threshold and ratio changed last:
+// a model set in one order and changed afterwards gives the samples of one
+// set directly.
+TEST(MakeupGain, FollowsTheLastChange)
+{
+  for (Model model : {kVCA, kFET, kOpto}) {
+    SCOPED_TRACE(model);
+    auto direct = Prepared(model, 0.5, 1.0);
+    auto ratioLater = Prepared(model, 0.5, 0.0), thresholdLater = Prepared(model, 0.0, 1.0);
+    ratioLater->SetRatio(1.0);
+    thresholdLater->SetThreshold(0.5);
+    std::vector<double> expected = Sine(2000, 0.01), silence(expected.size(), 0.0);
+    direct->SetExternalSidechain(true);
+    direct->Process(expected.data(), 2000, std::vector<double>(silence).data());
+    for (AudioCompressor* m : {ratioLater.get(), thresholdLater.get()}) {
+      std::vector<double> frames = Sine(2000, 0.01);
+      m->SetExternalSidechain(true);
+      m->Process(frames.data(), 2000, std::vector<double>(silence).data());
+      EXPECT_EQ(frames, expected);
+    }
+  }
+}
+
 // The models apply the make-up factor to everything they output: with no
 // reduction (silent sidechain) the output is the make-up-free output of the
 // same model scaled by it, sample by sample.

@@ -40,7 +40,7 @@ constexpr double kC[12] = {1.0,
 } // namespace FastTanhDetail
 
 // (e^r - 1) / r for |r| <= ln2 / 2 (a little beyond is fine), by
-// Estrin's scheme: a short dependency chain for the feedback model.
+// Estrin's scheme: a short dependency chain.
 template <class V>
 inline V ExpPolynomial(V r)
 {

@@ -105,67 +105,102 @@ __m256d Pack(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
 __m128d Low(__m256d v) { return _mm256_castpd256_pd128(v); }
 __m128d High(__m256d v) { return _mm256_extractf128_pd(v, 1); }
 
-// Steps between the sections of ThreeSectionsPipelined. A step's input
-// reaches its output through three multiply-adds, and the four-lane input
-// comes by a lane move from the output kLag steps back; spread over four
-// steps that chain costs less a step than a section's own recursion.
+// Steps between the first and the second section of a pipeline. A step's
+// input reaches its output through three multiply-adds, and the four-lane
+// input comes by a lane move from the output kLag steps back; spread over
+// four steps that chain costs less a step than a section's own recursion.
 constexpr int kLag = 4;
 
-// Three sections on two lanes, pipelined: each step runs the first section
-// on frame t and the second on frame t - kLag in four lanes, and the third
-// on frame t - 2 kLag in two. Every section sees its own inputs in order,
-// so the samples are those of RunTwoLanes<3>. nFrames >= 2 kLag.
-class ThreeSectionsPipelined
+// The first two sections of a pipelined cascade side by side in four lanes:
+// the first section's frame t in the low lanes, the second's frame t - kLag
+// in the high ones. Pipeline supplies Step (one step of the whole cascade)
+// and Drain<Rest> (its last frames after Rest leftover steps).
+template <class Pipeline>
+class PairedSections
 {
-public:
-  ThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s)
-    : mState(s), s0(c[0], s[0]), s1(c[1], s[1]), s2(c[2], s[2])
-  {
-  }
+protected:
+  PairedSections(const BiquadCoefficients* c, StereoSectionState* s) : mState(s), s0(c[0], s[0]), s1(c[1], s[1]) {}
 
-  void Run(double* frames, int nFrames)
+  // The two sections' coefficients and memories into the four lanes.
+  void Join()
   {
-    // Fill: frames 0 .. 2 kLag - 1 through the first section, 0 .. kLag - 1
-    // through the second. back[t % kLag] holds the four lanes of step t.
-    __m256d back[kLag];
-    __m128d first[2 * kLag];
-    for (int i = 0; i < 2 * kLag; ++i)
-      first[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
-    for (int i = 0; i < kLag; ++i)
-      back[i] = Pack(first[kLag + i], s1.Step(first[i]));
-
     b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
     na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
     x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
+  }
 
-    int t = 2 * kLag;
+  // Both sections on one four-lane input.
+  __m256d StepPair(__m256d x)
+  {
+    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+
+  // Steps t .. nFrames - 1, kLag at a time, then the memories back into the
+  // two sections and the pipeline's drain. back[t % kLag] holds step t.
+  void RunFrom(int t, double* frames, int nFrames, __m256d* back)
+  {
+    Pipeline& p = static_cast<Pipeline&>(*this);
     for (; t + kLag <= nFrames; t += kLag) {
 #pragma GCC unroll 8
       for (int j = 0; j < kLag; ++j)
-        Step(frames, t + j, back[j]);
+        p.Step(frames, t + j, back[j]);
     }
     // The last steps, fewer than kLag.
     const int rest = nFrames - t;
 #pragma GCC unroll 8
     for (int j = 0; j < kLag - 1; ++j)
       if (j < rest)
-        Step(frames, t + j, back[j]);
+        p.Step(frames, t + j, back[j]);
 
     s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
     s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
+    static_assert(kLag == 4, "the drain covers kLag - 1 leftover steps");
     switch (rest) {
-      case 0: Drain<0>(frames, nFrames, back); break;
-      case 1: Drain<1>(frames, nFrames, back); break;
-      case 2: Drain<2>(frames, nFrames, back); break;
-      default: Drain<3>(frames, nFrames, back); break;
+      case 0: p.template Drain<0>(frames, nFrames, back); break;
+      case 1: p.template Drain<1>(frames, nFrames, back); break;
+      case 2: p.template Drain<2>(frames, nFrames, back); break;
+      default: p.template Drain<3>(frames, nFrames, back); break;
     }
     s0.Save(mState[0]);
     s1.Save(mState[1]);
+  }
+
+  StereoSectionState* mState;
+  Section s0, s1;
+  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+};
+
+// Three sections on two lanes, pipelined: each step runs the first section
+// on frame t and the second on frame t - kLag in four lanes, and the third
+// on frame t - 2 kLag in two. Every section sees its own inputs in order,
+// so the samples are those of RunTwoLanes<3>. nFrames >= 2 kLag.
+class ThreeSectionsPipelined : public PairedSections<ThreeSectionsPipelined>
+{
+public:
+  ThreeSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s) : PairedSections(c, s), s2(c[2], s[2]) {}
+
+  void Run(double* frames, int nFrames)
+  {
+    // Fill: frames 0 .. 2 kLag - 1 through the first section, 0 .. kLag - 1
+    // through the second.
+    __m256d back[kLag];
+    __m128d first[2 * kLag];
+    for (int i = 0; i < 2 * kLag; ++i)
+      first[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
+    for (int i = 0; i < kLag; ++i)
+      back[i] = Pack(first[kLag + i], s1.Step(first[i]));
+    Join();
+    RunFrom(2 * kLag, frames, nFrames, back);
     s2.Save(mState[2]);
   }
 
 private:
-  static_assert(kLag == 4, "Drain covers kLag - 1 leftover steps");
+  friend class PairedSections<ThreeSectionsPipelined>;
 
   // Step t: the new frame and the first section's output of step t - kLag
   // into the four lanes; the third section takes the second's output of
@@ -174,11 +209,7 @@ private:
   {
     const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back));
     const __m128d x3 = High(back);
-    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
+    const __m256d y = StepPair(x);
     _mm_storeu_pd(frames + 2 * (t - 2 * kLag), s2.Step(x3));
     back = y;
   }
@@ -201,71 +232,37 @@ private:
       _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s2.Step(second[k]));
   }
 
-  StereoSectionState* mState;
-  Section s0, s1, s2;
-  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
+  Section s2;
 };
 
 // Two sections on two lanes, pipelined: each step runs the first section
 // on frame t and the second on frame t - kLag, in four lanes. The samples
 // are those of RunTwoLanes<2>. nFrames >= 2 kLag.
-class TwoSectionsPipelined
+class TwoSectionsPipelined : public PairedSections<TwoSectionsPipelined>
 {
 public:
-  TwoSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s) : mState(s), s0(c[0], s[0]), s1(c[1], s[1])
-  {
-  }
+  TwoSectionsPipelined(const BiquadCoefficients* c, StereoSectionState* s) : PairedSections(c, s) {}
 
   void Run(double* frames, int nFrames)
   {
-    // Fill: frames 0 .. kLag - 1 through the first section. back[t % kLag]
-    // holds the four lanes of step t.
+    // Fill: frames 0 .. kLag - 1 through the first section.
     __m256d back[kLag];
     for (int i = 0; i < kLag; ++i)
       back[i] = Pack(s0.Step(_mm_loadu_pd(frames + 2 * i)), _mm_setzero_pd());
-
-    b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
-    na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
-    x1 = Pack(s0.x1, s1.x1), x2 = Pack(s0.x2, s1.x2), y1 = Pack(s0.y1, s1.y1), y2 = Pack(s0.y2, s1.y2);
-
-    int t = kLag;
-    for (; t + kLag <= nFrames; t += kLag) {
-#pragma GCC unroll 8
-      for (int j = 0; j < kLag; ++j)
-        Step(frames, t + j, back[j]);
-    }
-    // The last steps, fewer than kLag.
-    const int rest = nFrames - t;
-#pragma GCC unroll 8
-    for (int j = 0; j < kLag - 1; ++j)
-      if (j < rest)
-        Step(frames, t + j, back[j]);
-
-    s0.x1 = Low(x1), s0.x2 = Low(x2), s0.y1 = Low(y1), s0.y2 = Low(y2);
-    s1.x1 = High(x1), s1.x2 = High(x2), s1.y1 = High(y1), s1.y2 = High(y2);
-    switch (rest) {
-      case 0: Drain<0>(frames, nFrames, back); break;
-      case 1: Drain<1>(frames, nFrames, back); break;
-      case 2: Drain<2>(frames, nFrames, back); break;
-      default: Drain<3>(frames, nFrames, back); break;
-    }
-    s0.Save(mState[0]);
-    s1.Save(mState[1]);
+    Join();
+    RunFrom(kLag, frames, nFrames, back);
   }
 
 private:
+  friend class PairedSections<TwoSectionsPipelined>;
+
   // Step t: the new frame and the first section's output of step t - kLag
   // into the four lanes; the high lanes give frame t - kLag.
   void Step(double* frames, int t, __m256d& back)
   {
     const __m256d x = Pack(_mm_loadu_pd(frames + 2 * t), Low(back));
-    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    _mm_storeu_pd(frames + 2 * (t - kLag), High(y));
-    back = y;
+    back = StepPair(x);
+    _mm_storeu_pd(frames + 2 * (t - kLag), High(back));
   }
 
   // The second section's last kLag frames: the step of frame
@@ -277,10 +274,6 @@ private:
     for (int k = 0; k < kLag; ++k)
       _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s1.Step(Low(back[(Rest + k) % kLag])));
   }
-
-  StereoSectionState* mState;
-  Section s0, s1;
-  __m256d b0, b1, b2, na1, na2, x1, x2, y1, y2;
 };
 
 // Two stereo streams side by side in four lanes: A left, A right, B left, B right.

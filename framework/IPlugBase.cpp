@@ -455,10 +455,19 @@ void IPlugBase::BindInputBuffers(int first, int count, double** hostBuffers, int
     }
     else
     {
-      if (!ch->mScratchSilent) ZeroBuf(ch->mScratchBuf.Get(), nFrames);
+      SilenceScratch(ch);
       *ch->mSrc = ch->mScratchBuf.Get();
     }
   }
+}
+
+// A missing host buffer reads the scratch buffer, zeroed once over the
+// prepared size: a later, longer block reads zeros too.
+void IPlugBase::SilenceScratch(InputChannel* ch)
+{
+  if (ch->mScratchSilent) return;
+  ZeroBuf(ch->mScratchBuf.Get(), mBlockSize);
+  ch->mScratchSilent = true;
 }
 
 void IPlugBase::BindInputBuffers(int first, int count, float** hostBuffers, int nFrames)
@@ -480,9 +489,9 @@ void IPlugBase::BindInputBuffers(int first, int count, float** hostBuffers, int 
         FloatToDouble(src, dst, nFrames);
         ch->mScratchSilent = false;
       }
-      else if (!ch->mScratchSilent)
+      else
       {
-        ZeroBuf(dst, nFrames);
+        SilenceScratch(ch);
       }
       *ch->mSrc = dst;
     }

@@ -260,6 +260,7 @@ protected:
   void ConvertOutputsToFloat(int nFrames);
 
 private:
+  void SilenceScratch(InputChannel* ch);
   template <class Sample>
   void ProcessHostSlices(const HostChannels<Sample>* inputs, int nInputRuns, const HostChannels<Sample>* outputs,
                          int nOutputRuns, int nFrames, bool bypassed, Sample** offsetBuffers);

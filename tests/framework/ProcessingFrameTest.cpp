@@ -103,6 +103,28 @@ TEST_F(FrameFixture, NullHostBufferReadsSilence)
   EXPECT_EQ(plug.mInData.Get()[1], in[1]);
 }
 
+// A missing buffer after converted input: a short block, then a full one,
+// both read silence over their whole length, in either precision.
+TEST_F(FrameFixture, MissingBufferAfterInputReadsSilenceAtAnyLength)
+{
+  plug.ConnectInputChannels(0, 2, true);
+  for (bool floatPath : { true, false })
+  {
+    float* fins[2] = { fin[0], fin[1] };
+    plug.BindInputBuffers(0, 2, fins, 8);  // the scratch buffers now hold converted input
+    for (int n : { 3, 8, 8 })
+    {
+      float* fnull[2] = { fin[0], nullptr };
+      double* dnull[2] = { in[0], nullptr };
+      if (floatPath)
+        plug.BindInputBuffers(0, 2, fnull, n);
+      else
+        plug.BindInputBuffers(0, 2, dnull, n);
+      for (int s = 0; s < n; ++s) EXPECT_EQ(plug.mInData.Get()[1][s], 0.0) << floatPath << " " << n << " " << s;
+    }
+  }
+}
+
 TEST_F(FrameFixture, FrameCountsOutsideThePreparedSizeAreSafe)
 {
   double* ins[4] = { in[0], in[1], in[2], in[3] };

@@ -3,6 +3,8 @@
 #if defined(ORV_LICE_AVX2)
 #include <immintrin.h>
 
+#include <algorithm>
+
 bool LICE_UseAvx2()
 {
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -80,13 +82,59 @@ long long LICE_SteepAlphaPairs8(LICE_pixel* line, long long span, long long rows
     // passes da c times and wr goes below 0 b times, each at most once a row.
     const __m256i R = _mm256_add_epi32(_mm256_set1_epi32((int) r), _mm256_mullo_epi32(k, _mm256_set1_epi32((int) stepR)));
     const __m256i W = _mm256_sub_epi32(_mm256_set1_epi32((int) wr), _mm256_mullo_epi32(k, _mm256_set1_epi32((int) sr)));
-    __m256i c = zero, b = zero, bound = daV, below = zero;
-    for (int j = 0; j < 7; ++j)
+    // Both counts grow with the row, so row 7's bound how many passes any
+    // row needs. Each is counted directly or as j less its shortfall, with
+    // whichever needs fewer passes: on a trace's steep segments none or one.
+    const long long e = da - stepR, g = m - sr;  // both > 0
+    const long long r7 = r + 7 * stepR, e7 = 7 * e - r;
+    const long long w7 = wr - 7 * sr, y7 = wr + 7 * g;
+    const int cPasses = (int) (r7 / da), cShort = e7 > 0 ? (int) ((e7 - 1) / da + 1) : 0;
+    const int bPasses = w7 >= 0 ? 0 : (int) std::min<long long>(7, (-w7 - 1) / m + 1);
+    const int bShort = (int) (y7 / m);
+    __m256i c = zero, b = zero;
+    if (cPasses <= cShort)
     {
-      c = _mm256_sub_epi32(c, _mm256_cmpgt_epi32(R, _mm256_sub_epi32(bound, _mm256_set1_epi32(1))));
-      b = _mm256_sub_epi32(b, _mm256_cmpgt_epi32(below, W));
-      bound = _mm256_add_epi32(bound, daV);
-      below = _mm256_sub_epi32(below, mV);
+      // c_j = #{k >= 1 : R_j >= k da}
+      __m256i bound = _mm256_sub_epi32(daV, _mm256_set1_epi32(1));
+      for (int j = 0; j < cPasses; ++j)
+      {
+        c = _mm256_sub_epi32(c, _mm256_cmpgt_epi32(R, bound));
+        bound = _mm256_add_epi32(bound, daV);
+      }
+    }
+    else
+    {
+      // c_j = j - #{k >= 0 : j e - r > k da}
+      const __m256i E = _mm256_sub_epi32(_mm256_mullo_epi32(k, _mm256_set1_epi32((int) e)), _mm256_set1_epi32((int) r));
+      __m256i bound = zero;
+      c = k;
+      for (int j = 0; j < cShort; ++j)
+      {
+        c = _mm256_add_epi32(c, _mm256_cmpgt_epi32(E, bound));
+        bound = _mm256_add_epi32(bound, daV);
+      }
+    }
+    if (bPasses <= bShort)
+    {
+      // b_j = #{k >= 0 : W_j < -k m}
+      __m256i below = zero;
+      for (int j = 0; j < bPasses; ++j)
+      {
+        b = _mm256_sub_epi32(b, _mm256_cmpgt_epi32(below, W));
+        below = _mm256_sub_epi32(below, mV);
+      }
+    }
+    else
+    {
+      // b_j = j - #{k >= 1 : wr + j g >= k m}
+      const __m256i Y = _mm256_add_epi32(_mm256_set1_epi32((int) wr), _mm256_mullo_epi32(k, _mm256_set1_epi32((int) g)));
+      __m256i bound = _mm256_sub_epi32(mV, _mm256_set1_epi32(1));
+      b = k;
+      for (int j = 0; j < bShort; ++j)
+      {
+        b = _mm256_add_epi32(b, _mm256_cmpgt_epi32(Y, bound));
+        bound = _mm256_add_epi32(bound, mV);
+      }
     }
     const __m256i fbV = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32((int) fb), c),
                                          _mm256_mullo_epi32(k, _mm256_set1_epi32((int) stepQ)));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/lice/LICE_PNGBitmap.h"
 #include "platform/lice/lice.h"
 #include "tests/graphics/TestSupport.h"
@@ -158,7 +159,7 @@ TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
   {
     int x1, y1, x2, y2;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
     { 2, 20, 60, 20 },     // flat
     { 0, 5, 63, 17 },      // shallow, down
     { 63, 17, 0, 5 },      // the same from the other end
@@ -175,6 +176,15 @@ TEST(LiceLine, AntialiasedPixelsMatchTheExactCoverage)
     { 1, 0, 35, 39 },      // steep, near the diagonal
     { 33, 2, 32, 37 },     // steep, one column to the left
   };
+  // Steep segments a few columns wide, as a trace draws them, both ways:
+  // lengths around the eight-row blocks, so the near column and the near
+  // weight step over block edges at every phase.
+  for (int dx : { -3, -2, -1, 1, 2, 3 })
+    for (int dy : { 8, 9, 13, 16, 17, 24, 31, 39 })
+    {
+      cases.push_back({ 30, 0, 30 + dx, dy });
+      cases.push_back({ 30 + dx, dy, 30, 0 });
+    }
   const LICE_pixel colours[] = { LICE_RGBA(220, 220, 220, 255), LICE_RGBA(255, 255, 0, 100) };
   const float opacities[] = { 1.0f, 0.5f, 0.3f };
   const LICE_pixel ground = LICE_RGBA(40, 60, 80, 255);

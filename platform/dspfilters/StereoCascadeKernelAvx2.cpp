@@ -2,6 +2,7 @@
 // compiled with those instructions enabled and is called only on processors
 // that have them; its helpers stay local to it.
 #include "platform/dspfilters/StereoCascadeKernel.h"
+#include "platform/dspfilters/StereoCascadeLanes.h"
 
 #include <immintrin.h>
 
@@ -17,24 +18,6 @@ void RunStereoCascadePairHeldAvx2(const BiquadCoefficients* stages, int numStage
                                   StereoSectionState* stateB, const double* inB, double* outB);
 
 namespace {
-
-// One section's output: the feed-forward sum first, then the two feedback
-// terms, so that an output waits on one multiply-add after the output
-// before it and two after the one before that (four cycles a frame where
-// the feedback terms come first in the sum: the recursion's whole cost).
-inline __m128d SectionOutput(__m128d b0, __m128d b1, __m128d b2, __m128d na1, __m128d na2, __m128d x, __m128d x1,
-                             __m128d x2, __m128d y1, __m128d y2)
-{
-  const __m128d forward = _mm_fmadd_pd(b0, x, _mm_fmadd_pd(b1, x1, _mm_mul_pd(b2, x2)));
-  return _mm_fmadd_pd(na1, y1, _mm_fmadd_pd(na2, y2, forward));
-}
-
-inline __m256d SectionOutput(__m256d b0, __m256d b1, __m256d b2, __m256d na1, __m256d na2, __m256d x, __m256d x1,
-                             __m256d x2, __m256d y1, __m256d y2)
-{
-  const __m256d forward = _mm256_fmadd_pd(b0, x, _mm256_fmadd_pd(b1, x1, _mm256_mul_pd(b2, x2)));
-  return _mm256_fmadd_pd(na1, y1, _mm256_fmadd_pd(na2, y2, forward));
-}
 
 // One stereo frame (two lanes) through N sections.
 template <int N>
@@ -72,45 +55,6 @@ void RunTwoLanes(const BiquadCoefficients* c, StereoSectionState* s, int nFrames
   }
 }
 
-// One section on two lanes: the arithmetic of RunTwoLanes.
-struct Section
-{
-  __m128d b0, b1, b2, na1, na2, x1, x2, y1, y2;
-
-  Section(const BiquadCoefficients& c, const StereoSectionState& s)
-    : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), na1(_mm_set1_pd(-c.a1)),
-      na2(_mm_set1_pd(-c.a2)), x1(_mm_loadu_pd(s.x1)), x2(_mm_loadu_pd(s.x2)), y1(_mm_loadu_pd(s.y1)),
-      y2(_mm_loadu_pd(s.y2))
-  {
-  }
-  __m128d Step(__m128d x)
-  {
-    const __m128d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-  void Save(StereoSectionState& s) const
-  {
-    _mm_storeu_pd(s.x1, x1);
-    _mm_storeu_pd(s.x2, x2);
-    _mm_storeu_pd(s.y1, y1);
-    _mm_storeu_pd(s.y2, y2);
-  }
-};
-
-__m256d Pack(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
-__m128d Low(__m256d v) { return _mm256_castpd256_pd128(v); }
-__m128d High(__m256d v) { return _mm256_extractf128_pd(v, 1); }
-
-// Steps between the first and the second section of a pipeline. A step's
-// input reaches its output through three multiply-adds, and the four-lane
-// input comes by a lane move from the output kLag steps back; spread over
-// four steps that chain costs less a step than a section's own recursion.
-constexpr int kLag = 4;
-
 // The first two sections of a pipelined cascade side by side in four lanes:
 // the first section's frame t in the low lanes, the second's frame t - kLag
 // in the high ones. Pipeline supplies Step (one step of the whole cascade)
@@ -122,7 +66,7 @@ protected:
   PairedSections(const BiquadCoefficients* c, StereoSectionState* s) : mState(s), s0(c[0], s[0]), s1(c[1], s[1]) {}
 
   // The two sections' coefficients and memories into the four lanes.
-  void Join()
+  void PackSections()
   {
     b0 = Pack(s0.b0, s1.b0), b1 = Pack(s0.b1, s1.b1), b2 = Pack(s0.b2, s1.b2);
     na1 = Pack(s0.na1, s1.na1), na2 = Pack(s0.na2, s1.na2);
@@ -194,7 +138,7 @@ public:
       first[i] = s0.Step(_mm_loadu_pd(frames + 2 * i));
     for (int i = 0; i < kLag; ++i)
       back[i] = Pack(first[kLag + i], s1.Step(first[i]));
-    Join();
+    PackSections();
     RunFrom(2 * kLag, frames, nFrames, back);
     s2.Save(mState[2]);
   }
@@ -249,7 +193,7 @@ public:
     __m256d back[kLag];
     for (int i = 0; i < kLag; ++i)
       back[i] = Pack(s0.Step(_mm_loadu_pd(frames + 2 * i)), _mm_setzero_pd());
-    Join();
+    PackSections();
     RunFrom(kLag, frames, nFrames, back);
   }
 
@@ -275,14 +219,6 @@ private:
       _mm_storeu_pd(frames + 2 * (nFrames - kLag + k), s1.Step(Low(back[(Rest + k) % kLag])));
   }
 };
-
-// Two stereo streams side by side in four lanes: A left, A right, B left, B right.
-__m256d Join(const double* a, const double* b) { return _mm256_set_m128d(_mm_loadu_pd(b), _mm_loadu_pd(a)); }
-void Split(__m256d v, double* a, double* b)
-{
-  _mm_storeu_pd(a, _mm256_castpd256_pd128(v));
-  _mm_storeu_pd(b, _mm256_extractf128_pd(v, 1));
-}
 
 // nFrames frames of inA and inB, each held Factor times, filtered into outA
 // and outB (which may be the inputs when Factor is 1).

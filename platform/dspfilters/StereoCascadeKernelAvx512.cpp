@@ -5,6 +5,7 @@
 // is called only on processors (and systems) that support it; its helpers
 // stay local to it.
 #include "platform/dspfilters/StereoCascadeKernel.h"
+#include "platform/dspfilters/StereoCascadeLanes.h"
 
 #include <immintrin.h>
 
@@ -18,74 +19,13 @@ void RunStereoCascadePairHeldAvx512(const BiquadCoefficients* stages, int numSta
 
 namespace {
 
-// Steps between a section and the next one in the pipelines below. A step's
-// input reaches its output through three multiply-adds and the input comes
-// by a lane move from the output kLag steps back; spread over four steps
-// that chain costs less a step than a section's own recursion (one
-// multiply-add a step), which then sets the pace.
-constexpr int kLag = 4;
-
-// One section's output, in the order of the AVX2 form: the feed-forward sum
-// first, then the two feedback terms.
-template <typename V, typename Ops>
-inline V SectionOutput(const V& b0, const V& b1, const V& b2, const V& na1, const V& na2, const V& x, const V& x1,
-                       const V& x2, const V& y1, const V& y2)
+// One section's output on eight lanes, in the order of the two- and
+// four-lane forms.
+inline __m512d SectionOutput(__m512d b0, __m512d b1, __m512d b2, __m512d na1, __m512d na2, __m512d x, __m512d x1,
+                             __m512d x2, __m512d y1, __m512d y2)
 {
-  const V forward = Ops::Fmadd(b0, x, Ops::Fmadd(b1, x1, Ops::Mul(b2, x2)));
-  return Ops::Fmadd(na1, y1, Ops::Fmadd(na2, y2, forward));
-}
-
-struct Ops128
-{
-  static __m128d Fmadd(__m128d a, __m128d b, __m128d c) { return _mm_fmadd_pd(a, b, c); }
-  static __m128d Mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
-};
-struct Ops256
-{
-  static __m256d Fmadd(__m256d a, __m256d b, __m256d c) { return _mm256_fmadd_pd(a, b, c); }
-  static __m256d Mul(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
-};
-struct Ops512
-{
-  static __m512d Fmadd(__m512d a, __m512d b, __m512d c) { return _mm512_fmadd_pd(a, b, c); }
-  static __m512d Mul(__m512d a, __m512d b) { return _mm512_mul_pd(a, b); }
-};
-
-// One section on the two lanes of one stereo stream.
-struct Section2
-{
-  __m128d b0, b1, b2, na1, na2, x1, x2, y1, y2;
-
-  Section2(const BiquadCoefficients& c, const StereoSectionState& s)
-    : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), na1(_mm_set1_pd(-c.a1)),
-      na2(_mm_set1_pd(-c.a2)), x1(_mm_loadu_pd(s.x1)), x2(_mm_loadu_pd(s.x2)), y1(_mm_loadu_pd(s.y1)),
-      y2(_mm_loadu_pd(s.y2))
-  {
-  }
-  __m128d Step(__m128d x)
-  {
-    const __m128d y = SectionOutput<__m128d, Ops128>(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-  void Save(StereoSectionState& s) const
-  {
-    _mm_storeu_pd(s.x1, x1);
-    _mm_storeu_pd(s.x2, x2);
-    _mm_storeu_pd(s.y1, y1);
-    _mm_storeu_pd(s.y2, y2);
-  }
-};
-
-// Two stereo streams side by side in four lanes: A left, A right, B left, B right.
-__m256d Join(const double* a, const double* b) { return _mm256_set_m128d(_mm_loadu_pd(b), _mm_loadu_pd(a)); }
-void Split(__m256d v, double* a, double* b)
-{
-  _mm_storeu_pd(a, _mm256_castpd256_pd128(v));
-  _mm_storeu_pd(b, _mm256_extractf128_pd(v, 1));
+  const __m512d forward = _mm512_fmadd_pd(b0, x, _mm512_fmadd_pd(b1, x1, _mm512_mul_pd(b2, x2)));
+  return _mm512_fmadd_pd(na1, y1, _mm512_fmadd_pd(na2, y2, forward));
 }
 
 // One section on the four lanes of two streams.
@@ -101,7 +41,7 @@ struct Section4
   }
   __m256d Step(__m256d x)
   {
-    const __m256d y = SectionOutput<__m256d, Ops256>(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
+    const __m256d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -137,7 +77,7 @@ struct Sections8
 
   __m512d Step(__m512d x)
   {
-    const __m512d y = SectionOutput<__m512d, Ops512>(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
+    const __m512d y = SectionOutput(b0, b1, b2, na1, na2, x, x1, x2, y1, y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -241,7 +181,7 @@ private:
   }
 
   StereoSectionState* mState;
-  Section2 s0, s1, s2;
+  Section s0, s1, s2;
   Sections8 p;
 };
 

@@ -627,14 +627,14 @@ void IPlugBase::ProcessHostBlock(const HostChannels<double>* inputs, int nInputR
                                  const HostChannels<double>* outputs, int nOutputRuns, int nFrames, bool bypassed)
 {
   WDL_MutexLock lock(&mMutex);
-  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice64.Get());
+  ProcessHostBlockLocked(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed);
 }
 
 void IPlugBase::ProcessHostBlock(const HostChannels<float>* inputs, int nInputRuns,
                                  const HostChannels<float>* outputs, int nOutputRuns, int nFrames, bool bypassed)
 {
   WDL_MutexLock lock(&mMutex);
-  ProcessHostSlices(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed, mSlice32.Get());
+  ProcessHostBlockLocked(inputs, nInputRuns, outputs, nOutputRuns, nFrames, bypassed);
 }
 
 void IPlugBase::ProcessHostBlockLocked(const HostChannels<double>* inputs, int nInputRuns,

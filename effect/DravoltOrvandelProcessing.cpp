@@ -142,9 +142,8 @@ void DravoltOrvandel::Reset()
   // at the parameters' values.
   for (ParamSmoother& s : mSmoothers) s.Snap();
   mMovingSmoothers = 0;
-  static const int kSmoothed[] = { kAttack, kRelease, kRatio, kThreshold, kSidechainHP,
-                                   kSidechainLP, kDryWet, kAnalogSat, kInput, kOutput };
-  for (int idx : kSmoothed) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
+  for (int idx : kStepOrder) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
+  for (int idx : { kInput, kOutput }) ApplySmoothed(idx, mSmoothers[idx].mCurrent);
 }
 
 void DravoltOrvandel::DesignSidechainFilters(double hpNormalized, double lpNormalized)

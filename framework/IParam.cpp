@@ -188,6 +188,14 @@ const char* IParam::GetDisplayText(int value) const
   return "";
 }
 
+const char* IParam::GetDisplayTextAt(int idx, int* pValue) const
+{
+  if (idx < 0 || idx >= mDisplayTexts.GetSize()) return "";
+  const DisplayText& dt = mDisplayTexts.Get()[idx];
+  if (pValue) *pValue = dt.mValue;
+  return dt.mText;
+}
+
 bool IParam::FindDisplayText(const char* text, int* value) const
 {
   if (!text) return false;

@@ -59,6 +59,9 @@ public:
   const char* GetGroup() const { return mGroup; }
   int GetNDisplayTexts() const { return mDisplayTexts.GetSize(); }
   const char* GetDisplayText(int value) const;
+  // The entry at position idx in the order the texts were set, and its value
+  // when pValue is given; "" (pValue untouched) for a position out of range.
+  const char* GetDisplayTextAt(int idx, int* pValue = nullptr) const;
   bool FindDisplayText(const char* text, int* value) const;
 
   ParamType Type() const { return mType; }

@@ -143,6 +143,22 @@ TEST(IParam, FormatsNumbersAndTexts)
   EXPECT_EQ(v, 1);
   EXPECT_FALSE(model.FindDisplayText("fet", &v));
 
+  // Texts by position follow the order they were set in, not their values.
+  IParam order;
+  order.InitEnum("Order", 0, 3);
+  order.SetDisplayText(2, "two");
+  order.SetDisplayText(0, "zero");
+  const struct { int idx; const char* text; int value; } at[] = {
+    { 0, "two", 2 }, { 1, "zero", 0 }, { 2, "", -7 }, { -1, "", -7 },
+  };
+  for (const auto& c : at)
+  {
+    int value = -7;
+    EXPECT_STREQ(order.GetDisplayTextAt(c.idx, &value), c.text) << c.idx;
+    EXPECT_EQ(value, c.value) << c.idx;
+  }
+  EXPECT_STREQ(order.GetDisplayTextAt(1), "zero");
+
   IParam gain;
   gain.InitDouble("Input", 0, -24, 24, 0.1, "dB");
   EXPECT_EQ(Format(gain, -12.34, false), "-12.3");

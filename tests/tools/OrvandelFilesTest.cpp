@@ -389,7 +389,7 @@ TEST_F(OrvandelFiles, EveryCommandHasHelp)
 }
 
 // Display texts match in any letter case; Oversampling also takes its
-// factors and the editor's labels.
+// factors, in any numeric spelling, and the editor's labels.
 TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
 {
   struct Case
@@ -404,6 +404,10 @@ TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
     {"Oversampling=1x", kOversampling, 0}, {"Oversampling=2", kOversampling, 1},
     {"Oversampling=2X", kOversampling, 1}, {"Oversampling=4", kOversampling, 2},
     {"Oversampling=4x", kOversampling, 2},
+    {"Oversampling=1.0", kOversampling, 0}, {"Oversampling=+1", kOversampling, 0},
+    {"Oversampling=1e0", kOversampling, 0}, {"Oversampling=2.0", kOversampling, 1},
+    {"Oversampling=+2", kOversampling, 1},  {"Oversampling=4.0", kOversampling, 2},
+    {"Oversampling=4e0", kOversampling, 2}, {"Oversampling=0.4e1", kOversampling, 2},
   };
   for (const Case& c : cases) {
     auto plug = std::make_unique<DravoltOrvandel>();
@@ -413,6 +417,16 @@ TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
     ApplySettings(*plug, {c.setting});
     EXPECT_EQ(plug->GetParam(c.param)->Value(), c.value) << c.setting;
   }
-  auto plug = std::make_unique<DravoltOrvandel>();
-  EXPECT_THROW(ApplySettings(*plug, {"Oversampling=8x"}), std::exception);
+  // Numbers that are no factor are refused, "0" being a text, not a number.
+  for (const char* bad : {"8x", "0.0", "-0", "3", "8", "1.5", "-1", "0x1", "inf", "nan", "1.0x", ""}) {
+    SCOPED_TRACE(bad);
+    auto plug = std::make_unique<DravoltOrvandel>();
+    try {
+      ApplySettings(*plug, {std::string("Oversampling=") + bad});
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("invalid value '") + bad +
+                                           "' for Oversampling (the factor 1, 2 or 4, or 1x, 2x, 4x)");
+    }
+  }
 }

@@ -145,8 +145,12 @@ TEST_F(OrvandelFiles, TwoOutputsNamingOneNewFileAreRefused)
   const std::string in = Input("in.wav");
   fs::create_directory(Path("sub"));
   fs::create_directory_symlink(".", Path("here"));
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
+  struct InFolder
+  {
+    fs::path previous = fs::current_path();
+    explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous); }
+  } inFolder(dir);
   const std::vector<std::vector<std::string>> cases = {
     {"out.wav", "./out.wav"},
     {"out.wav", Path("out.wav")},
@@ -164,7 +168,6 @@ TEST_F(OrvandelFiles, TwoOutputsNamingOneNewFileAreRefused)
     EXPECT_EQ(FileCount(), 3u);
     fs::remove(Path("out.wav"));  // each case from the same start
   }
-  fs::current_path(previous);
 }
 
 // The WAV and the gain CSV land together or not at all: when the second

@@ -4,23 +4,27 @@
 #include "tests/tools/ToolTestFixture.h"
 
 #include "effect/DravoltOrvandel.h"
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ParamSettings.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -134,6 +138,38 @@ TEST_F(OrvandelFiles, AnOutputNamingAnInputIsRefused)
   }
 }
 
+// Two outputs spelled differently that name one new file are refused too:
+// relative or absolute, with "." or ".." or a link to a folder on the way.
+TEST_F(OrvandelFiles, TwoOutputsNamingOneNewFileAreRefused)
+{
+  const std::string in = Input("in.wav");
+  fs::create_directory(Path("sub"));
+  fs::create_directory_symlink(".", Path("here"));
+  struct InFolder
+  {
+    fs::path previous = fs::current_path();
+    explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous); }
+  } inFolder(dir);
+  const std::vector<std::vector<std::string>> cases = {
+    {"out.wav", "./out.wav"},
+    {"out.wav", Path("out.wav")},
+    {Path("out.wav"), "sub/../out.wav"},
+    {"out.wav", "here/out.wav"},
+    {"here/sub/../out.wav", Path("./here/out.wav")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] + " and " + c[1]);
+    const Outcome r = Orvandel({"model", in, c[0], "--gr", c[1]});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("is the same file as the output"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.wav")));
+    EXPECT_EQ(FileCount(), 3u);
+    fs::remove(Path("out.wav"));  // each case from the same start
+  }
+}
+
 // The WAV and the gain CSV land together or not at all: when the second
 // cannot be written, the first output keeps its old content.
 TEST_F(OrvandelFiles, OutputsLandTogetherOrNotAtAll)
@@ -203,6 +239,105 @@ TEST_F(OrvandelFiles, FailedWritesLeaveEveryFileAsItWas)
   EXPECT_EQ(FileCount(), 3u);
 }
 
+// Where an existing output cannot be kept as a hard link while the outputs
+// are put in place, it is kept as a copy: a later failing output puts it back.
+TEST_F(OrvandelFiles, AnOriginalThatCannotBeLinkedIsKeptAsACopy)
+{
+  struct stat device;
+  if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
+    GTEST_SKIP() << "SKIPPED: no /dev/full device here";
+  static int refusals = 0;
+  struct RefusedLinks
+  {
+    int (*real)(const char*, const char*) = OutputFile::sMakeHardLink;
+    RefusedLinks()
+    {
+      refusals = 0;
+      OutputFile::sMakeHardLink = [](const char*, const char*) {
+        ++refusals;
+        errno = EPERM;
+        return -1;
+      };
+    }
+    ~RefusedLinks() { OutputFile::sMakeHardLink = real; }
+  } refused;
+  const std::string in = Input("in.wav");
+  const std::string out = Path("out.wav"), csv = Path("gr.csv");
+  Put(out, "previous");
+  ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+  const Outcome failed = Orvandel({"model", in, out, "--gr", "/dev/full"});
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.err, "orvandel model: cannot write '/dev/full': No space left on device\n");
+  EXPECT_TRUE(Bytes(out) == "previous");
+  EXPECT_EQ(FileCount(), 2u);
+
+  Put(csv, "old csv");
+  const Outcome done = Orvandel({"model", in, out, "--gr", csv});
+  EXPECT_EQ(refusals, 3);
+  EXPECT_EQ(done.code, 0) << done.err;
+  EXPECT_EQ(Read(out).samples.size(), 9600u);
+  EXPECT_EQ(Bytes(csv).compare(0, 6, "block,"), 0);
+  EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+  EXPECT_EQ(FileCount(), 3u);  // no backup left
+}
+
+// A run interrupted by SIGINT or SIGTERM removes its temporary files, puts
+// back an output it had already replaced, and still dies of the signal.
+TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
+{
+  const std::string in = Input("in.wav");
+  const std::string out = Path("out.wav"), fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string tmp = Path("tmp");
+  fs::create_directory(tmp);
+  auto hasTemporary = [&] {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("out.wav.tmp-", 0) == 0) return true;
+    return false;
+  };
+  struct Case
+  {
+    const char* what;
+    std::vector<std::string> args;
+    int signal;
+    std::function<bool()> ready;  // the run has reached the state to interrupt
+  } cases[] = {
+    // Reading an input FIFO that no one writes: the new output is still a
+    // temporary file beside it.
+    {"waiting for the input", {"render", fifo, out}, SIGINT, hasTemporary},
+    // Writing an output FIFO that no one reads: out.wav is already replaced,
+    // the FIFO's content waits in a temporary file of TMPDIR.
+    {"waiting for an output", {"model", in, out, "--gr", fifo}, SIGTERM, [&] { return Bytes(out) != "previous"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(out, "previous");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      for (int s : {SIGINT, SIGTERM})
+        std::signal(s, SIG_DFL);  // as a shell starts a command
+      _exit(Orvandel(c.args).code == 0 ? 0 : 3);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!c.ready() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool reached = c.ready();
+    kill(child, reached ? c.signal : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reached) << "the run never reached the state to interrupt";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_TRUE(Bytes(out) == "previous");
+    EXPECT_FALSE(hasTemporary());
+    EXPECT_EQ(FileCount(), 4u);  // in.wav, out.wav, fifo, tmp
+    EXPECT_TRUE(fs::is_empty(tmp));
+  }
+}
+
 // Damaged or unreadable inputs: a file cut short is processed as far as it
 // goes with a warning; the others fail with a line a user can act on.
 TEST_F(OrvandelFiles, DamagedInputs)
@@ -257,7 +392,7 @@ TEST_F(OrvandelFiles, EveryCommandHasHelp)
 }
 
 // Display texts match in any letter case; Oversampling also takes its
-// factors and the editor's labels.
+// factors, in any numeric spelling, and the editor's labels.
 TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
 {
   struct Case
@@ -272,6 +407,10 @@ TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
     {"Oversampling=1x", kOversampling, 0}, {"Oversampling=2", kOversampling, 1},
     {"Oversampling=2X", kOversampling, 1}, {"Oversampling=4", kOversampling, 2},
     {"Oversampling=4x", kOversampling, 2},
+    {"Oversampling=1.0", kOversampling, 0}, {"Oversampling=+1", kOversampling, 0},
+    {"Oversampling=1e0", kOversampling, 0}, {"Oversampling=2.0", kOversampling, 1},
+    {"Oversampling=+2", kOversampling, 1},  {"Oversampling=4.0", kOversampling, 2},
+    {"Oversampling=4e0", kOversampling, 2}, {"Oversampling=0.4e1", kOversampling, 2},
   };
   for (const Case& c : cases) {
     auto plug = std::make_unique<DravoltOrvandel>();
@@ -281,6 +420,16 @@ TEST_F(OrvandelFiles, SettingsTakeTextsInAnyCaseAndOversamplingFactors)
     ApplySettings(*plug, {c.setting});
     EXPECT_EQ(plug->GetParam(c.param)->Value(), c.value) << c.setting;
   }
-  auto plug = std::make_unique<DravoltOrvandel>();
-  EXPECT_THROW(ApplySettings(*plug, {"Oversampling=8x"}), std::exception);
+  // Numbers that are no factor are refused, "0" being a text, not a number.
+  for (const char* bad : {"8x", "0.0", "-0", "3", "8", "1.5", "-1", "0x1", "inf", "nan", "1.0x", ""}) {
+    SCOPED_TRACE(bad);
+    auto plug = std::make_unique<DravoltOrvandel>();
+    try {
+      ApplySettings(*plug, {std::string("Oversampling=") + bad});
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("invalid value '") + bad +
+                                           "' for Oversampling (the factor 1, 2 or 4, or 1x, 2x, 4x)");
+    }
+  }
 }

@@ -141,7 +141,7 @@ TEST_F(OrvandelRender, ErrorsAreOneLineAndLeaveNoFile)
     {{"--set", "Threshold=-61"}, "invalid value '-61' for Threshold (-60 to 0 dB)"},
     {{"--set", "Ratio=2.5"}, "invalid value '2.5' for Ratio (1 to 20 (: 1), whole numbers)"},
     {{"--set", "Hiss=maybe"}, "invalid value 'maybe' for Hiss (off, on)"},
-    {{"--set", "Oversampling=3"}, "invalid value '3' for Oversampling (0, 2, 4)"},
+    {{"--set", "Oversampling=3"}, "invalid value '3' for Oversampling (the factor 1, 2 or 4, or 1x, 2x, 4x)"},
     {{"--set", "Threshold"}, "--set takes NAME=VALUE, not 'Threshold'"},
     {{"--set"}, "option '--set' needs NAME=VALUE"},
     {{"--block", "0"}, "--block 0 is out of range"},

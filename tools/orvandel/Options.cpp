@@ -56,14 +56,23 @@ double Options::Number(const std::string& name, double fallback, double min, dou
     return fallback;
   const std::string& text = it->second;
   double value = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+')
-    ++first;
-  const auto result = std::from_chars(first, last, value);
-  if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+  if (!ParseNumber(text, &value))
     throw ToolError("--" + name + " needs a number, not '" + text + "'");
   if (value < min || value > max)
     throw ToolError("--" + name + " " + text + " is out of range (" + Format(min) + " to " + Format(max) + ")");
   return value;
+}
+
+bool ParseNumber(const std::string& text, double* value)
+{
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+')
+    ++first;
+  double number = 0.0;
+  const auto result = std::from_chars(first, last, number);
+  if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(number))
+    return false;
+  *value = number;
+  return true;
 }

@@ -21,3 +21,8 @@ private:
   std::vector<std::string> mPositional;
   std::map<std::string, std::string> mValues;
 };
+
+// A finite number spelled in the C locale, with an optional leading '+', and
+// nothing else; false, leaving *value as it was, for any other text.
+bool ParseNumber(const std::string& text, double* value);
+

@@ -3,11 +3,15 @@
 #include "tools/orvandel/ToolError.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -64,7 +68,122 @@ bool WriteAll(int fd, const char* data, size_t size)
   return true;
 }
 
+// Copies the rest of `in` to `out`; 0, or the errno of the failure.
+int CopyAll(int in, int out)
+{
+  char buf[65536];
+  for (;;)
+  {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!WriteAll(out, buf, static_cast<size_t>(n))) return errno;
+  }
+}
+
+// The absolute path of a file that need not exist: symbolic links followed,
+// also those of the folders on the way, "." and ".." resolved. Empty when
+// it cannot be made out.
+std::string FullPath(const std::string& path)
+{
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(FollowLinks(path), error);
+  if (error) return std::string();
+  const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+  return error ? std::string() : full.string();
+}
+
+// What a SIGINT or SIGTERM undoes before the process dies, one entry per
+// output file: its temporary file to remove; once it is in place and until
+// the commit is settled, its backup to rename back onto it, or for a new
+// file the file itself to remove. Fixed buffers, so that the handler only
+// reads memory and calls unlink and rename.
+struct Undo
+{
+  volatile sig_atomic_t used;
+  char path[PATH_MAX + 8];  // a temporary name with ".old" appended fits
+  char restore[PATH_MAX];   // empty: remove path
+};
+Undo gUndo[8];
+
+// Holds SIGINT and SIGTERM back while the files and their entries change.
+class InterruptsHeld
+{
+public:
+  InterruptsHeld()
+  {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, &mOld);
+  }
+  ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &mOld, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+  sigset_t mOld;
+};
+
+void RunUndo(const Undo& u)
+{
+  if (!u.used) return;
+  if (u.restore[0])
+    rename(u.path, u.restore);
+  else
+    unlink(u.path);
+}
+
+// Call with interrupts held. False when a path does not fit.
+bool SetUndo(int entry, const std::string& path, const std::string& restore)
+{
+  Undo& u = gUndo[entry];
+  if (path.size() >= sizeof u.path || restore.size() >= sizeof u.restore) return false;
+  u.used = 0;
+  std::memcpy(u.path, path.c_str(), path.size() + 1);
+  std::memcpy(u.restore, restore.c_str(), restore.size() + 1);
+  u.used = 1;
+  return true;
+}
+
+// Call with interrupts held.
+void ReleaseUndo(int* entry)
+{
+  gUndo[*entry].used = 0;
+  *entry = -1;
+}
+
+extern "C" void OnInterrupt(int signalNumber)
+{
+  for (int i = static_cast<int>(std::size(gUndo)) - 1; i >= 0; --i)
+    RunUndo(gUndo[i]);
+  // Die of the signal, as without this handler.
+  std::signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// Sends SIGINT and SIGTERM to OnInterrupt where they have their default
+// action; an ignored or otherwise handled signal is left as it is.
+void CatchInterrupts()
+{
+  for (const int s : {SIGINT, SIGTERM})
+  {
+    struct sigaction old {};
+    if (sigaction(s, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(s, &action, nullptr);
+  }
+}
+
 } // namespace
+
+int (*OutputFile::sMakeHardLink)(const char*, const char*) = link;
 
 OutputFile::OutputFile(const std::string& path) : mPath(path), mTarget(FollowLinks(path))
 {
@@ -89,16 +208,31 @@ OutputFile::OutputFile(const std::string& path) : mPath(path), mTarget(FollowLin
   }
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
+  CatchInterrupts();
+  const InterruptsHeld held;
+  for (int i = 0; i < static_cast<int>(std::size(gUndo)) && mUndo < 0; ++i)
+    if (!gUndo[i].used) mUndo = i;
+  if (mUndo < 0) throw ToolError("cannot write '" + path + "': too many output files");
   const int fd = mkstemp(name.data());
   if (fd < 0) throw ToolError("cannot write '" + path + "': " + std::strerror(errno));
   mTemporary = name.data();
   if (!mInPlace) fchmod(fd, mode);
   close(fd);
+  // The entry takes the temporary name and later, for a rename, the target.
+  if ((!mInPlace && mTarget.size() >= sizeof gUndo[0].restore) || !SetUndo(mUndo, mTemporary, std::string()))
+  {
+    unlink(mTemporary.c_str());
+    mUndo = -1;
+    Fail(ENAMETOOLONG);
+  }
 }
 
 OutputFile::~OutputFile()
 {
-  if (!mCommitted || mInPlace) std::remove(mTemporary.c_str());
+  if (mUndo < 0) return;
+  const InterruptsHeld held;
+  RunUndo(gUndo[mUndo]);  // the temporary file
+  ReleaseUndo(&mUndo);
 }
 
 void OutputFile::Fail(int errnoValue) const
@@ -131,63 +265,64 @@ void OutputFile::WriteThrough() const
     close(in);
     Fail(e);
   }
-  char buf[65536];
-  int failure = 0;
-  for (;;)
-  {
-    const ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failure = errno;
-    if (n <= 0) break;
-    if (!WriteAll(out, buf, static_cast<size_t>(n)))
-    {
-      failure = errno;
-      break;
-    }
-  }
+  int failure = CopyAll(in, out);
   close(in);
   if (close(out) != 0 && !failure) failure = errno;
   if (failure) Fail(failure);
 }
 
-// Renames the temporary file onto the target; an existing target stays
-// reachable under *backup (a hard link) until the command is done.
-void OutputFile::PutInPlace(std::string* backup)
+// Keeps the existing target under a backup name: a hard link, or a copy with
+// its owner and mode where no link can be made. Throws, leaving no backup,
+// when neither works.
+std::string OutputFile::KeepBackup() const
 {
-  backup->clear();
-  if (access(mTarget.c_str(), F_OK) == 0)
+  const std::string name = mTemporary + ".old";
+  if (sMakeHardLink(mTarget.c_str(), name.c_str()) == 0) return name;
+  const int in = open(mTarget.c_str(), O_RDONLY);
+  if (in < 0) Fail(errno);
+  struct stat st;
+  int failure = fstat(in, &st) == 0 ? 0 : errno;
+  const int out = failure ? -1 : open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (!failure && out < 0) failure = errno;
+  if (!failure) failure = CopyAll(in, out);
+  if (!failure && fchown(out, st.st_uid, st.st_gid) != 0)
   {
-    const std::string name = mTemporary + ".old";
-    if (link(mTarget.c_str(), name.c_str()) == 0) *backup = name;
+    // Only a privileged process can give the copy another owner.
   }
+  if (!failure && fchmod(out, st.st_mode & 07777) != 0) failure = errno;
+  close(in);
+  if (out >= 0 && close(out) != 0 && !failure) failure = errno;
+  if (failure)
+  {
+    if (out >= 0) unlink(name.c_str());
+    Fail(failure);
+  }
+  return name;
+}
+
+// Renames the temporary file onto the target. Until the commit is settled
+// the entry says how to undo that: the backup renamed back onto the target,
+// or a new target removed.
+void OutputFile::PutInPlace()
+{
+  const InterruptsHeld held;
+  const std::string backup = access(mTarget.c_str(), F_OK) == 0 ? KeepBackup() : std::string();
   if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
   {
     const int e = errno;
-    if (!backup->empty()) unlink(backup->c_str());
-    backup->clear();
+    if (!backup.empty()) unlink(backup.c_str());
     Fail(e);
   }
-  mCommitted = true;
+  if (backup.empty())
+    SetUndo(mUndo, mTarget, std::string());
+  else
+    SetUndo(mUndo, backup, mTarget);
 }
 
 void OutputFile::CommitAll(const std::vector<OutputFile*>& outputs)
 {
-  struct Done
-  {
-    OutputFile* file;
-    std::string backup;
-  };
-  std::vector<Done> done;
-  auto undo = [&done] {
-    for (Done& d : done)
-    {
-      if (!d.backup.empty())
-        std::rename(d.backup.c_str(), d.file->mTarget.c_str());
-      else
-        unlink(d.file->mTarget.c_str());
-      d.file->mCommitted = false;
-    }
-  };
+  std::vector<OutputFile*> placed;
+  placed.reserve(outputs.size());
   try
   {
     // Files replaced by a rename first: they can be put back. Devices and
@@ -195,24 +330,29 @@ void OutputFile::CommitAll(const std::vector<OutputFile*>& outputs)
     for (OutputFile* f : outputs)
     {
       if (f->mInPlace) continue;
-      done.push_back({f, std::string()});
-      f->PutInPlace(&done.back().backup);
+      f->PutInPlace();
+      placed.push_back(f);
     }
     for (OutputFile* f : outputs)
-    {
-      if (!f->mInPlace) continue;
-      f->WriteThrough();
-      f->mCommitted = true;
-    }
+      if (f->mInPlace) f->WriteThrough();
   }
   catch (...)
   {
-    if (!done.empty() && !done.back().file->mCommitted) done.pop_back();
-    undo();
+    const InterruptsHeld held;
+    for (auto f = placed.rbegin(); f != placed.rend(); ++f)
+    {
+      RunUndo(gUndo[(*f)->mUndo]);
+      ReleaseUndo(&(*f)->mUndo);
+    }
     throw;
   }
-  for (Done& d : done)
-    if (!d.backup.empty()) unlink(d.backup.c_str());
+  const InterruptsHeld held;
+  for (OutputFile* f : placed)
+  {
+    const Undo& u = gUndo[f->mUndo];
+    if (u.restore[0]) unlink(u.path);  // the backup
+    ReleaseUndo(&f->mUndo);
+  }
 }
 
 void OutputFile::CheckDistinct(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs)
@@ -229,11 +369,7 @@ void OutputFile::CheckDistinct(const std::vector<std::string>& inputs, const std
   auto identify = [](const std::string& path) {
     Named n{path, false, {}, {}};
     n.exists = stat(path.c_str(), &n.st) == 0;
-    if (!n.exists)
-    {
-      std::error_code error;
-      n.full = std::filesystem::weakly_canonical(FollowLinks(path), error).string();
-    }
+    if (!n.exists) n.full = FullPath(path);
     return n;
   };
   std::vector<Named> seen;

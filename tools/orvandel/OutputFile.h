@@ -11,8 +11,12 @@
 // - an existing file that is not a regular file (a device, a FIFO) is written
 //   in place, its temporary file kept in the system's temporary folder;
 // - a symbolic link is followed: its target is written, never the link.
-// Destroying an uncommitted object removes its temporary file. Failures
-// throw ToolError naming the output and the system's reason.
+// An existing target stays reachable under a backup name (a hard link, or a
+// copy where none can be made) until every output is in place. Destroying an
+// uncommitted object removes its temporary file, and so does a SIGINT or
+// SIGTERM, which also puts back what a commit had replaced before the
+// process dies of the signal. Failures throw ToolError naming the output and
+// the system's reason.
 class OutputFile
 {
 public:
@@ -39,13 +43,19 @@ public:
   // the path) or two outputs name the same file. Empty paths are skipped.
   static void CheckDistinct(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
+  // The call that keeps an existing target reachable while the outputs are
+  // put in place (link(2)); tests replace it to see what happens where hard
+  // links cannot be made.
+  static int (*sMakeHardLink)(const char* existing, const char* backup);
+
 private:
-  void PutInPlace(std::string* backup);
+  std::string KeepBackup() const;
+  void PutInPlace();
   void WriteThrough() const;
 
   std::string mPath;       // as given
   std::string mTarget;     // symbolic links followed
   std::string mTemporary;
   bool mInPlace = false;   // an existing device or FIFO
-  bool mCommitted = false;
+  int mUndo = -1;          // this output's entry of the interrupt table
 };

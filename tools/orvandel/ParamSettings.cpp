@@ -1,10 +1,10 @@
 #include "tools/orvandel/ParamSettings.h"
 
 #include "effect/DravoltOrvandel.h"
+#include "tools/orvandel/Options.h"
 #include "tools/orvandel/ToolError.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -35,21 +35,25 @@ int FindParam(const DravoltOrvandel& plug, const std::string& name)
   throw ToolError("unknown parameter '" + name + "' (parameters: " + names + ")");
 }
 
-// Oversampling by its factor or the editor's label, besides its display
-// texts ("0", "2", "4").
-bool FindOversamplingFactor(const std::string& text, int* value)
+// Oversampling besides its display texts ("0", "2", "4"): the editor's
+// labels, and its factor as a number in any spelling ("1", "2.0", "4e0").
+double OversamplingValue(const std::string& text)
 {
   static const struct
   {
-    const char* text;
-    int value;
-  } kFactors[] = {{"1", 0}, {"1x", 0}, {"2x", 1}, {"4x", 2}};
-  for (const auto& f : kFactors)
-    if (text == f.text) {
-      *value = f.value;
-      return true;
-    }
-  return false;
+    const char* label;
+    double factor;
+  } kLabels[] = {{"1x", 1}, {"2x", 2}, {"4x", 4}};
+  double factor = 0.0;
+  for (const auto& l : kLabels)
+    if (Lower(text) == l.label)
+      factor = l.factor;
+  if (factor == 0.0)
+    ParseNumber(text, &factor);
+  if (factor == 1.0) return 0;
+  if (factor == 2.0) return 1;
+  if (factor == 4.0) return 2;
+  throw ToolError("invalid value '" + text + "' for Oversampling (the factor 1, 2 or 4, or 1x, 2x, 4x)");
 }
 
 // The plain value a text stands for, within the parameter's present range.
@@ -60,18 +64,11 @@ double ParseValue(const DravoltOrvandel& plug, int idx, const std::string& text)
   for (int i = 0; i < p->GetNDisplayTexts(); ++i)
     if (Lower(p->mDisplayTexts.Get()[i].mText) == lower)
       return p->mDisplayTexts.Get()[i].mValue;
-  int factorValue = 0;
-  if (idx == kOversampling && FindOversamplingFactor(lower, &factorValue))
-    return factorValue;
+  if (idx == kOversampling)
+    return OversamplingValue(text);
   double v = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+')
-    ++first;
-  const auto r = std::from_chars(first, last, v);
   const bool whole = p->Type() != kParamTypeDouble;
-  const bool ok = first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(v) &&
-                  v >= p->GetMin() && v <= p->GetMax() && (!whole || v == std::floor(v));
+  const bool ok = ParseNumber(text, &v) && v >= p->GetMin() && v <= p->GetMax() && (!whole || v == std::floor(v));
   if (!ok)
     throw ToolError("invalid value '" + text + "' for " + p->GetName() + " (" + DescribeValues(plug, idx) + ")");
   return v;

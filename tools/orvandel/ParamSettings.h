@@ -15,9 +15,10 @@ std::vector<std::string> TakeSetOptions(std::vector<std::string>& args);
 // then the others in order, each as a host change (value, then the
 // parameter-change handler). Names and display texts match regardless of
 // letter case; a value equal to one of the parameter's display texts selects
-// it (Oversampling also takes its factors 1, 2, 4 and the editor's labels
-// 1x, 2x, 4x), any other value must be a number within the parameter's range
-// (whole for int, enum and bool).
+// it, any other value must be a number within the parameter's range (whole
+// for int, enum and bool). Oversampling takes, besides its texts, the
+// editor's labels 1x, 2x, 4x and, as a number in any spelling, its factor
+// 1, 2 or 4.
 // Throws ToolError, listing the valid names or values, before changing
 // anything when a setting is wrong.
 void ApplySettings(DravoltOrvandel& plug, const std::vector<std::string>& settings);

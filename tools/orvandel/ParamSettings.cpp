@@ -62,8 +62,11 @@ double ParseValue(const DravoltOrvandel& plug, int idx, const std::string& text)
   const IParam* p = plug.GetParam(idx);
   const std::string lower = Lower(text);
   for (int i = 0; i < p->GetNDisplayTexts(); ++i)
-    if (Lower(p->mDisplayTexts.Get()[i].mText) == lower)
-      return p->mDisplayTexts.Get()[i].mValue;
+  {
+    int value = 0;
+    if (Lower(p->GetDisplayTextAt(i, &value)) == lower)
+      return value;
+  }
   if (idx == kOversampling)
     return OversamplingValue(text);
   double v = 0.0;
@@ -100,7 +103,7 @@ std::string DescribeValues(const DravoltOrvandel& plug, int idx)
   std::string s;
   if (p->GetNDisplayTexts() > 0) {
     for (int i = 0; i < p->GetNDisplayTexts(); ++i)
-      s += std::string(i ? ", " : "") + p->mDisplayTexts.Get()[i].mText;
+      s += std::string(i ? ", " : "") + p->GetDisplayTextAt(i);
     return s;
   }
   s = Number(p->GetMin()) + " to " + Number(p->GetMax());

@@ -55,9 +55,11 @@ int RunParamsCommand(const std::vector<std::string>& arguments, std::ostream& ou
   for (int i = 0; i < plug->NParams(); ++i) {
     const IParam* p = plug->GetParam(i);
     std::string texts;
-    for (int t = 0; t < p->GetNDisplayTexts(); ++t)
-      texts += std::string(t ? " " : "") + std::to_string(p->mDisplayTexts.Get()[t].mValue) + "=\"" +
-               p->mDisplayTexts.Get()[t].mText + "\"";
+    for (int t = 0; t < p->GetNDisplayTexts(); ++t) {
+      int value = 0;
+      const char* text = p->GetDisplayTextAt(t, &value);
+      texts += std::string(t ? " " : "") + std::to_string(value) + "=\"" + text + "\"";
+    }
     std::snprintf(line, sizeof line, "%-5d %-13s %-6s %-9g %-9g %-9g %-5g %-5g %-4s %s\n", i, p->GetName(),
                   TypeName(p->Type()), p->GetMin(), p->GetMax(), p->GetDefault(), p->GetStep(), p->GetShape(),
                   p->mLabel, texts.c_str());

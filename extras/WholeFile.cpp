@@ -201,6 +201,13 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, bool text)
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !FinalPath(path, &target)) return Fail(GetLastError());
   }
+  // Only a file the caller may write is replaced.
+  const DWORD targetAttributes = GetFileAttributesA(target.c_str());
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
+  {
+    errno = EACCES;
+    return false;
+  }
   const DWORD type = TypeOf(target);
   if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE)
   {
@@ -379,7 +386,13 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, bool /*text
     errno = EISDIR;
     return false;
   }
-  if (S_ISREG(st.st_mode)) return Replace(target, (int) (st.st_mode & 07777), bytes, size);
+  if (S_ISREG(st.st_mode))
+  {
+    // Only a file the caller may write is replaced, as writing it in place
+    // would have required.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    return Replace(target, (int) (st.st_mode & 07777), bytes, size);
+  }
 
   // A device or FIFO takes the bytes in place; a FIFO waits for its reader
   // as any writer would.

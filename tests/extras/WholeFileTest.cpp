@@ -11,7 +11,9 @@
 #include "tests/extras/ExtrasPlug.h"
 #include "tests/extras/TestFiles.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -157,13 +159,10 @@ TEST(PresetWrites, DeviceIsWrittenInPlace)
 #endif
 }
 
-// A save reaches what the path names and keeps the path as it was: a file's
-// mode, a link (also a dangling or relative one), a FIFO.
+// A save reaches what the path names and keeps the path as it was: a file
+// (and its mode), a link (also a dangling or relative one), a FIFO.
 TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)
 {
-#ifdef _WIN32
-  GTEST_SKIP() << "links, modes and FIFOs are made with POSIX calls";
-#else
   ExtrasPlug plug(1, false, 4);
   const std::vector<unsigned char> expected = MakeProgramFile(&plug);
   auto save = [&plug](const std::string& path) {
@@ -171,34 +170,35 @@ TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)
     return plug.WriteProgramFile(&s);
   };
 
-  const struct { const char* what; const char* setup; } kCases[] = {
-    { "new file", "" },
-    { "regular file of mode 0600", "file" },
-    { "link to a file", "link" },
-    { "dangling link", "dangling" },
-    { "relative link into another folder", "relative" },
-    { "FIFO", "fifo" },
-  };
-  for (const auto& c : kCases)
+  std::vector<std::pair<const char*, std::string>> kCases = { { "new file", "" }, { "regular file", "file" } };
+#ifdef _WIN32
+  std::printf("skipped on Windows: the mode, link and FIFO cases\n");
+#else
+  kCases.insert(kCases.end(), { { "link to a file", "link" },
+                                { "dangling link", "dangling" },
+                                { "relative link into another folder", "relative" },
+                                { "FIFO", "fifo" } });
+#endif
+  for (const auto& [what, setup] : kCases)
   {
     ScratchFolder folder("targets");
-    const std::string setup = c.setup;
     const std::string path = folder / "p.fxp";
     std::string target = path;
     std::set<std::string> entries { "p.fxp" };
+    if (setup == "file") WriteFileBytes(path, kOld);
+#ifndef _WIN32
     if (setup == "file")
     {
-      WriteFileBytes(path, kOld);
       ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     }
-    else if (setup == "link" || setup == "dangling")
+    if (setup == "link" || setup == "dangling")
     {
       target = folder / "t.fxp";
       if (setup == "link") WriteFileBytes(target, kOld);
       ASSERT_EQ(symlink("t.fxp", path.c_str()), 0);
       entries.insert("t.fxp");
     }
-    else if (setup == "relative")
+    if (setup == "relative")
     {
       ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
       target = folder / "sub/t.fxp";
@@ -211,28 +211,62 @@ TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
       std::vector<unsigned char> got;
       std::thread reader([&] { got = ReadFileBytes(path); });
-      EXPECT_TRUE(save(path)) << c.what;
+      EXPECT_TRUE(save(path)) << what;
       reader.join();
-      EXPECT_EQ(got, expected) << c.what;
+      EXPECT_EQ(got, expected) << what;
       struct stat st;
-      EXPECT_TRUE(stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+      EXPECT_TRUE(stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << what;
+      EXPECT_EQ(folder.Entries(), entries) << what;
+      continue;
     }
-    else
-    {
-      EXPECT_TRUE(save(path)) << c.what;
-      EXPECT_EQ(ReadFileBytes(target), expected) << c.what;
-      EXPECT_EQ(target != path, IsLink(path)) << c.what;
-    }
+#endif
+    EXPECT_TRUE(save(path)) << what;
+    EXPECT_EQ(ReadFileBytes(target), expected) << what;
+    EXPECT_EQ(folder.Entries(), entries) << what;
+#ifndef _WIN32
+    EXPECT_EQ(target != path, IsLink(path)) << what;
     if (setup == "file")
     {
       struct stat st;
       ASSERT_EQ(stat(path.c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, 0600u) << c.what;
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << what;
     }
-    EXPECT_EQ(folder.Entries(), entries) << c.what;
-  }
 #endif
+  }
 }
+
+#ifdef _WIN32
+// A file that is read-only, or that another program holds open, keeps its
+// bytes, and no temporary file is left behind.
+TEST(PresetWrites, RefusedReplaceKeepsTheOldFile)
+{
+  for (bool readOnly : { true, false })
+  {
+    const char* what = readOnly ? "read-only file" : "file held open";
+    ScratchFolder folder("refused");
+    const std::string path = folder / "p.fxp";
+    WriteFileBytes(path, kOld);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (readOnly)
+    {
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    else
+    {
+      held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    for (const Writer& w : kWriters)
+    {
+      EXPECT_FALSE(Write(w, path)) << what << ", " << w.what;
+      EXPECT_EQ(ReadFileBytes(path), kOld) << what << ", " << w.what;
+      EXPECT_EQ(folder.Entries(), std::set<std::string> { "p.fxp" }) << what << ", " << w.what;
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+#endif
 
 // A folder is neither written nor read, and says so.
 TEST(PresetWrites, FolderIsRefused)

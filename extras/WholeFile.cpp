@@ -281,10 +281,11 @@ bool WriteAll(int fd, const unsigned char* p, size_t size)
   return true;
 }
 
-// Writes, optionally syncs, and closes fd; errno is the first failure's.
+// Writes, optionally syncs, and closes fd; errno is the first failure's. A
+// file system that cannot sync (EINVAL, ENOTSUP) still takes the bytes.
 bool WriteAndClose(int fd, const unsigned char* p, size_t size, bool sync)
 {
-  bool ok = WriteAll(fd, p, size) && (!sync || fsync(fd) == 0);
+  bool ok = WriteAll(fd, p, size) && (!sync || fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
   const int error = errno;
   if (close(fd) != 0 && ok) return false;
   errno = error;
@@ -304,14 +305,12 @@ bool Replace(const std::string& target, int mode, const unsigned char* p, size_t
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return false;
-  const bool moded = mode < 0 || fchmod(fd, (mode_t) mode) == 0;
-  if (!moded)
-  {
-    const int error = errno;
+  bool ok = mode < 0 || fchmod(fd, (mode_t) mode) == 0;
+  if (ok)
+    ok = WriteAndClose(fd, p, size, true) && std::rename(temporary.c_str(), target.c_str()) == 0;
+  else
     close(fd);
-    errno = error;
-  }
-  if (moded && WriteAndClose(fd, p, size, true) && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  if (ok) return true;
   const int error = errno;
   unlink(temporary.c_str());
   errno = error;

@@ -15,6 +15,12 @@
 
 namespace
 {
+bool Refuse(int error)
+{
+  errno = error;
+  return false;
+}
+
 // Name of a new temporary file in the folder of target (the path up to its
 // last separator), distinct per process and per attempt.
 std::string TemporaryName(const std::string& target, unsigned long pid)
@@ -30,12 +36,9 @@ std::string TemporaryName(const std::string& target, unsigned long pid)
 }
 
 constexpr int kTemporaryAttempts = 100;
-}  // namespace
 
 #ifdef _WIN32
 
-namespace
-{
 int ErrnoOf(DWORD error)
 {
   switch (error)
@@ -54,8 +57,7 @@ int ErrnoOf(DWORD error)
 
 bool Fail(DWORD error)
 {
-  errno = ErrnoOf(error);
-  return false;
+  return Refuse(ErrnoOf(error));
 }
 
 bool WriteAll(HANDLE h, const unsigned char* p, size_t size)
@@ -76,7 +78,8 @@ bool WriteAll(HANDLE h, const unsigned char* p, size_t size)
   return true;
 }
 
-// Writes and closes h; the first failure is the last error.
+// Writes, optionally flushes, and closes h; the last error is the first
+// failure's.
 bool WriteAndClose(HANDLE h, const unsigned char* p, size_t size, bool flush)
 {
   bool ok = WriteAll(h, p, size) && (!flush || FlushFileBuffers(h));
@@ -115,23 +118,12 @@ DWORD TypeOf(const std::string& path)
   CloseHandle(h);
   return type;
 }
-}  // namespace
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
+bool ReadRegular(const char* path, std::vector<unsigned char>* out)
 {
-  out->clear();
-  if (!path || !*path)
-  {
-    errno = ENOENT;
-    return false;
-  }
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(GetLastError());
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-  {
-    errno = EISDIR;
-    return false;
-  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refuse(EISDIR);
   const HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return Fail(GetLastError());
@@ -147,67 +139,32 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
   {
     out->resize((size_t) size.QuadPart);
     size_t got = 0;
-    while (got < out->size())
+    DWORD n = 1;
+    while (got < out->size() && n > 0)
     {
-      DWORD n = 0;
       if (!ReadFile(h, out->data() + got, (DWORD) (out->size() - got), &n, nullptr))
-      {
         failure = ErrnoOf(GetLastError());
-        break;
-      }
-      if (n == 0) break;
       got += n;
     }
     out->resize(got);
   }
   CloseHandle(h);
-  if (failure)
-  {
-    out->clear();
-    errno = failure;
-    return false;
-  }
-  return true;
+  return !failure || Refuse(failure);
 }
 
-bool WriteWholeFile(const char* path, const void* data, size_t size, bool text)
+bool Save(const char* path, const unsigned char* bytes, size_t size)
 {
-  if (!path || !*path)
-  {
-    errno = ENOENT;
-    return false;
-  }
-  const unsigned char* bytes = (const unsigned char*) data;
-  std::string crlf;
-  if (text)
-  {
-    for (size_t i = 0; i < size; ++i)
-    {
-      if (bytes[i] == '\n') crlf += '\r';
-      crlf += (char) bytes[i];
-    }
-    bytes = (const unsigned char*) crlf.data();
-    size = crlf.size();
-  }
-
   std::string target = path;
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES)
   {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    {
-      errno = EISDIR;
-      return false;
-    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refuse(EISDIR);
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !FinalPath(path, &target)) return Fail(GetLastError());
   }
   // Only a file the caller may write is replaced.
   const DWORD targetAttributes = GetFileAttributesA(target.c_str());
   if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
-  {
-    errno = EACCES;
-    return false;
-  }
+    return Refuse(EACCES);
   const DWORD type = TypeOf(target);
   if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE)
   {
@@ -237,8 +194,6 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, bool text)
 
 #else
 
-namespace
-{
 // The file a write through path reaches: symbolic links followed, a dangling
 // last one too (writing through it creates its target).
 bool FollowLinks(const std::string& path, std::string* out)
@@ -259,8 +214,7 @@ bool FollowLinks(const std::string& path, std::string* out)
     const size_t slash = p.rfind('/');
     p = (link[0] == '/' || slash == std::string::npos) ? link : p.substr(0, slash + 1) + link;
   }
-  errno = ELOOP;
-  return false;
+  return Refuse(ELOOP);
 }
 
 bool WriteAll(int fd, const unsigned char* p, size_t size)
@@ -270,11 +224,7 @@ bool WriteAll(int fd, const unsigned char* p, size_t size)
     const ssize_t n = write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0)
-    {
-      errno = ENOSPC;
-      return false;
-    }
+    if (n == 0) return Refuse(ENOSPC);
     p += n;
     size -= (size_t) n;
   }
@@ -313,36 +263,24 @@ bool Replace(const std::string& target, int mode, const unsigned char* p, size_t
   if (ok) return true;
   const int error = errno;
   unlink(temporary.c_str());
-  errno = error;
-  return false;
+  return Refuse(error);
 }
-}  // namespace
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
+int RefusalOf(const struct stat& st)
 {
-  out->clear();
-  if (!path || !*path)
-  {
-    errno = ENOENT;
-    return false;
-  }
+  return S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
+}
+
+bool ReadRegular(const char* path, std::vector<unsigned char>* out)
+{
   // The type is known before the file is opened, so no device is opened;
   // O_NONBLOCK keeps a FIFO put there meanwhile from waiting for a writer.
   struct stat st;
   if (stat(path, &st) != 0) return false;
-  auto refused = [](const struct stat& s) { return S_ISDIR(s.st_mode) ? EISDIR : S_ISREG(s.st_mode) ? 0 : EINVAL; };
-  int failure = refused(st);
-  if (failure)
-  {
-    errno = failure;
-    return false;
-  }
+  if (RefusalOf(st)) return Refuse(RefusalOf(st));
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  if (fstat(fd, &st) != 0)
-    failure = errno;
-  else
-    failure = refused(st);
+  int failure = fstat(fd, &st) != 0 ? errno : RefusalOf(st);
   if (!failure && (unsigned long long) st.st_size > kMaxWholeFileSize) failure = EFBIG;
   if (!failure)
   {
@@ -359,32 +297,16 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
     out->resize(got);
   }
   close(fd);
-  if (failure)
-  {
-    out->clear();
-    errno = failure;
-    return false;
-  }
-  return true;
+  return !failure || Refuse(failure);
 }
 
-bool WriteWholeFile(const char* path, const void* data, size_t size, bool /*text: same line ends*/)
+bool Save(const char* path, const unsigned char* bytes, size_t size)
 {
-  if (!path || !*path)
-  {
-    errno = ENOENT;
-    return false;
-  }
-  const unsigned char* bytes = (const unsigned char*) data;
   std::string target;
   if (!FollowLinks(path, &target)) return false;
   struct stat st;
   if (stat(target.c_str(), &st) != 0) return errno == ENOENT && Replace(target, -1, bytes, size);
-  if (S_ISDIR(st.st_mode))
-  {
-    errno = EISDIR;
-    return false;
-  }
+  if (S_ISDIR(st.st_mode)) return Refuse(EISDIR);
   if (S_ISREG(st.st_mode))
   {
     // Only a file the caller may write is replaced, as writing it in place
@@ -400,3 +322,36 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, bool /*text
 }
 
 #endif
+}  // namespace
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
+{
+  out->clear();
+  if (!path || !*path) return Refuse(ENOENT);
+  if (ReadRegular(path, out)) return true;
+  out->clear();
+  return false;
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size, bool text)
+{
+  if (!path || !*path) return Refuse(ENOENT);
+  const unsigned char* bytes = (const unsigned char*) data;
+#ifdef _WIN32
+  // Text files carry CR LF here.
+  std::string crlf;
+  if (text)
+  {
+    for (size_t i = 0; i < size; ++i)
+    {
+      if (bytes[i] == '\n') crlf += '\r';
+      crlf += (char) bytes[i];
+    }
+    bytes = (const unsigned char*) crlf.data();
+    size = crlf.size();
+  }
+#else
+  (void) text;
+#endif
+  return Save(path, bytes, size);
+}

@@ -77,24 +77,36 @@ int InChild(F f)
 }  // namespace
 
 // A disk that fills up during the save: every writer reports the failure,
-// the file (or a link's target) keeps its bytes, the link stays, and no
-// temporary file is left behind.
+// an existing file (or a link's target) keeps its bytes, none is made where
+// there was none, a link stays, and no temporary file is left behind.
 TEST(PresetWrites, FailedSaveLeavesTheOldFile)
 {
 #ifdef _WIN32
   GTEST_SKIP() << "a full disk is made with a POSIX file-size limit";
 #else
+  const struct { const char* what; bool exists; bool throughLink; } kTargets[] = {
+    { "existing file", true, false },
+    { "link to an existing file", true, true },
+    { "new file", false, false },
+    { "dangling link", false, true },
+  };
   for (const Writer& w : kWriters)
   {
-    for (bool throughLink : { false, true })
+    for (const auto& t : kTargets)
     {
-      const std::string what = std::string(w.what) + (throughLink ? " through a link" : "");
+      const std::string what = std::string(w.what) + " to a " + t.what;
       ScratchFolder folder("full_disk");
       const std::string file = folder / "old.fxp", link = folder / "link.fxp";
-      WriteFileBytes(file, kOld);
-      if (throughLink)
+      std::set<std::string> entries;
+      if (t.exists)
+      {
+        WriteFileBytes(file, kOld);
+        entries.insert("old.fxp");
+      }
+      if (t.throughLink)
       {
         ASSERT_EQ(symlink("old.fxp", link.c_str()), 0);
+        entries.insert("link.fxp");
       }
 
       // In a child, so the limit binds nothing else: 20 bytes, less than any
@@ -106,18 +118,16 @@ TEST(PresetWrites, FailedSaveLeavesTheOldFile)
         limit.rlim_cur = 20;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         errno = 0;
-        if (Write(w, throughLink ? link : file)) return 1;
+        if (Write(w, t.throughLink ? link : file)) return 1;
         return errno == EFBIG ? 0 : 2;
       });
       EXPECT_EQ(result, 0) << what << ": 1 saved, 2 another reason than EFBIG, 3 no limit, 100+ a signal";
-      EXPECT_EQ(ReadFileBytes(file), kOld) << what;
-      if (throughLink)
+      if (t.exists)
       {
-        EXPECT_TRUE(IsLink(link)) << what;
+        EXPECT_EQ(ReadFileBytes(file), kOld) << what;
       }
-      const std::set<std::string> expected =
-        throughLink ? std::set<std::string> { "old.fxp", "link.fxp" } : std::set<std::string> { "old.fxp" };
-      EXPECT_EQ(folder.Entries(), expected) << what;
+      EXPECT_EQ(IsLink(link), t.throughLink) << what;
+      EXPECT_EQ(folder.Entries(), entries) << what;
     }
   }
 #endif

@@ -1,7 +1,6 @@
 #include "extras/PresetFiles.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "framework/IPlugBase.h"
@@ -13,8 +12,6 @@ constexpr int32_t kFxCk = MakeFourCC('F', 'x', 'C', 'k');
 constexpr int32_t kFPCh = MakeFourCC('F', 'P', 'C', 'h');
 constexpr int32_t kFxBk = MakeFourCC('F', 'x', 'B', 'k');
 constexpr int32_t kFBCh = MakeFourCC('F', 'B', 'C', 'h');
-// Larger files are not presets of any plug-in built on this framework.
-constexpr long kMaxFileSize = 64L * 1024 * 1024;
 
 void PutBE32(std::vector<unsigned char>* out, int32_t v)
 {
@@ -113,6 +110,20 @@ void ApplyValues(IPlugBase* plug, const std::vector<double>& values, const char*
 {
   for (int i = 0; i < plug->NParams(); ++i) plug->GetParam(i)->SetNormalized(values[(size_t) i]);
   plug->ModifyCurrentPreset(name);
+}
+
+// Selects slot idx once loaded values are stored, so the plug-in, the editor
+// and the parameters agree. RestorePreset tells the plug-in only of values it
+// reads from an initialised slot; an empty slot, or none, keeps the live
+// values, which the plug-in has not heard of yet.
+void SelectLoaded(IPlugBase* plug, int idx)
+{
+  const PresetSlot* slot = plug->mPresets.Get(idx);
+  const bool fromSlot = slot && slot->mInitialized;
+  const bool restored = plug->RestorePreset(idx);
+  if (fromSlot && restored) return;
+  for (int i = 0; i < plug->NParams(); ++i) plug->OnParamChange(i);
+  if (!restored) plug->RefreshParamControls();
 }
 
 // The chunk of a chunk-form file at pos: its length field and bytes must lie
@@ -215,12 +226,7 @@ bool LoadProgramFile(IPlugBase* plug, const unsigned char* data, int size)
   else
     return false;
 
-  if (!plug->RestorePreset(plug->mCurrentPresetIdx))
-  {
-    // No slot holds them: the values stay and the plug-in still hears of them.
-    for (int i = 0; i < plug->NParams(); ++i) plug->OnParamChange(i);
-    plug->RefreshParamControls();
-  }
+  SelectLoaded(plug, plug->mCurrentPresetIdx);
   plug->InformHostOfProgramChange();
   return true;
 }
@@ -247,54 +253,32 @@ bool LoadBankFile(IPlugBase* plug, const unsigned char* data, int size)
   }
   if (code != kFxBk) return false;
 
-  const int programSize = kProgramHeaderSize + 4 * plug->NParams();
-  int pos = kBankHeaderSize;
-  std::vector<double> values;
-  for (int p = 0; p < nPrograms; ++p, pos += programSize)
+  // Every program is checked before the first slot changes: a bad one
+  // refuses the whole bank.
+  struct Program
   {
-    // A bad program stops the load; the ones before it stay.
-    if (size - pos < programSize) return false;
-    const unsigned char* prog = data + pos;
+    char mName[kProgramNameSize + 1];
+    std::vector<double> mValues;
+  };
+  const int programSize = kProgramHeaderSize + 4 * plug->NParams();
+  if ((size - kBankHeaderSize) / programSize < nPrograms) return false;
+  std::vector<Program> programs((size_t) nPrograms);
+  for (int p = 0; p < nPrograms; ++p)
+  {
+    const unsigned char* prog = data + kBankHeaderSize + p * programSize;
     if (GetBE32(prog) != kCcnK || GetBE32(prog + 8) != kFxCk || GetBE32(prog + 12) != 1 ||
         GetBE32(prog + 16) != plug->mUniqueID || GetBE32(prog + 24) != plug->NParams())
       return false;
-    if (!ReadValues(plug, prog + kProgramHeaderSize, &values)) return false;
-    char name[kProgramNameSize + 1];
-    GetName(prog + 28, name);
-    if (!plug->RestorePreset(p)) return false;
-    ApplyValues(plug, values, name);
+    if (!ReadValues(plug, prog + kProgramHeaderSize, &programs[(size_t) p].mValues)) return false;
+    GetName(prog + 28, programs[(size_t) p].mName);
   }
-  plug->RestorePreset(current);
+
+  for (int p = 0; p < nPrograms; ++p)
+  {
+    if (!plug->RestorePreset(p)) return false;
+    ApplyValues(plug, programs[(size_t) p].mValues, programs[(size_t) p].mName);
+  }
+  SelectLoaded(plug, current);
   plug->InformHostOfProgramChange();
   return true;
-}
-
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* out)
-{
-  out->clear();
-  if (!path || !*path) return false;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kMaxFileSize && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok)
-  {
-    out->resize((size_t) size);
-    ok = size == 0 || std::fread(out->data(), 1, (size_t) size, f) == (size_t) size;
-  }
-  std::fclose(f);
-  if (!ok) out->clear();
-  return ok;
-}
-
-bool WriteWholeFile(const char* path, const void* data, size_t size, bool text)
-{
-  if (!path || !*path) return false;
-  FILE* f = std::fopen(path, text ? "w" : "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) std::remove(path);
-  return ok;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "extras/WholeFile.h"
+
 class IPlugBase;
 class StateChunk;
 
@@ -24,11 +26,8 @@ std::vector<unsigned char> MakeBankFile(IPlugBase* plug);
 
 // Loads a program file into the current preset, or a bank file into the
 // slots. False for a file that does not match the plug-in, ends early or
-// holds a bad value; a bank whose later program is bad keeps the earlier ones.
+// holds a bad value, and then nothing changes: a bank's programs are all
+// checked before the first is applied.
 bool LoadProgramFile(IPlugBase* plug, const unsigned char* data, int size);
 bool LoadBankFile(IPlugBase* plug, const unsigned char* data, int size);
 
-// Whole-file reading and writing (text: with the platform's line ends); false
-// on any failed read, write or close, and a failed write leaves no file.
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* out);
-bool WriteWholeFile(const char* path, const void* data, size_t size, bool text = false);

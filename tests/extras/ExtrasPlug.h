@@ -22,6 +22,7 @@ public:
       GetParam(3)->InitEnum("Model", 1, 4);
       for (int i = 4; i < nParams; ++i) GetParam(i)->InitDouble("Extra", 0.5, 0.0, 1.0, 0.001, "", "", 2.0);
     }
+    mHeard = mShown = Values();
   }
 
   void BeginInformHostOfParamChange(int idx) override { Log("begin " + std::to_string(idx)); }
@@ -49,6 +50,12 @@ public:
   {
     IPlugBase::OnParamChange(idx);
     ++mParamChanges;
+    mHeard[(size_t) idx] = GetParam(idx)->Value();
+  }
+  void RefreshParamControls() override
+  {
+    IPlugBase::RefreshParamControls();
+    mShown = Values();
   }
 
   // Parameter values in index order.
@@ -62,5 +69,7 @@ public:
 
   double mTempo = 120.0;
   int mParamChanges = 0;
+  std::vector<double> mHeard;  // each parameter's value when the plug-in last heard of it
+  std::vector<double> mShown;  // the values the controls were last refreshed with
   std::vector<std::string> mCalls;
 };

@@ -24,6 +24,30 @@ std::vector<unsigned char> Slice(const std::vector<unsigned char>& b, size_t pos
   return std::vector<unsigned char>(b.begin() + (long) pos, b.begin() + (long) (pos + n));
 }
 
+// Everything a load may change: slots, current program, live values and what
+// the plug-in heard of them, one line each.
+std::vector<std::string> Describe(const ExtrasPlug& plug)
+{
+  auto list = [](const std::vector<double>& v) {
+    std::string s;
+    for (double x : v) s += " " + std::to_string(x);
+    return s;
+  };
+  std::vector<std::string> lines;
+  for (int i = 0; i < plug.NPresets(); ++i)
+  {
+    const PresetSlot* slot = plug.mPresets.Get(i);
+    std::vector<double> stored;
+    for (int k = 0; k < slot->mChunk.Size() / 8; ++k) stored.push_back(GetLE64(slot->mChunk.GetBytes() + 8 * k));
+    lines.push_back("slot " + std::to_string(i) + " '" + slot->mName + "' " + (slot->mInitialized ? "filled" : "empty") +
+                    list(stored));
+  }
+  lines.push_back("current " + std::to_string(plug.GetCurrentPresetIdx()));
+  lines.push_back("values" + list(plug.Values()));
+  lines.push_back("heard" + list(plug.mHeard));
+  return lines;
+}
+
 // Parameters of a 20-parameter plug-in moved away from their defaults.
 void SetSomeValues(ExtrasPlug* plug, double shift = 0.0)
 {
@@ -431,10 +455,7 @@ TEST(BankFile, HostileFilesAreRefused)
       EXPECT_STREQ(target.GetPresetName(1), "empty") << what;
       EXPECT_TRUE(target.mCalls.empty()) << what;
     };
-    // Parameter-form truncation inside the first program changes nothing; a
-    // cut in the second one is the bad-later-program case below.
-    const size_t firstProgramEnd = chunks ? good.size() : 156 + 56 + 16;
-    for (size_t n = 0; n < firstProgramEnd; ++n) refused(Slice(good, 0, n), "truncated at " + std::to_string(n));
+    for (size_t n = 0; n < good.size(); ++n) refused(Slice(good, 0, n), "truncated at " + std::to_string(n));
 
     struct Case { const char* what; size_t pos; uint32_t value; int form; };  // form: 0 both, 1 params, 2 chunk
     const Case kCases[] = {
@@ -458,12 +479,14 @@ TEST(BankFile, HostileFilesAreRefused)
   }
 }
 
-TEST(BankFile, BadLaterProgramKeepsTheEarlierOnes)
+// A bank whose later program is bad is refused whole: no slot, name, value
+// or current program changes, and the plug-in hears of nothing.
+TEST(BankFile, BadLaterProgramChangesNothing)
 {
   ExtrasPlug source(2, false, 4);
   SetSomeValues(&source);
   source.CreateDefaultPresets("good", 2);
-  std::vector<unsigned char> bank = MakeBankFile(&source);
+  const std::vector<unsigned char> bank = MakeBankFile(&source);
   const size_t second = 156 + 56 + 16;
 
   const struct { const char* what; size_t pos; uint32_t value; bool cut; } kCases[] = {
@@ -478,11 +501,55 @@ TEST(BankFile, BadLaterProgramKeepsTheEarlierOnes)
       bad.resize(bad.size() - 2);
     else
       SetBE32At(&bad, c.pos, c.value);
+    // Two filled slots, the second one current, with values of their own.
     ExtrasPlug target(2, false, 4);
+    target.CreateDefaultPresets("first", 1);
+    target.GetParam(0)->Set(-45.0);
+    target.CreateDefaultPresets("second", 1);
+    ASSERT_TRUE(target.RestorePreset(1));
+    const std::vector<std::string> before = Describe(target);
+    const int changes = target.mParamChanges;
     EXPECT_FALSE(LoadBankFile(&target, bad.data(), (int) bad.size())) << c.what;
-    EXPECT_STREQ(target.GetPresetName(0), "good") << c.what;
-    EXPECT_EQ(target.Values(), source.Values()) << c.what;
-    EXPECT_STREQ(target.GetPresetName(1), "empty") << c.what;
-    EXPECT_EQ(std::count(target.mCalls.begin(), target.mCalls.end(), "program"), 0) << c.what;
+    EXPECT_EQ(Describe(target), before) << c.what;
+    EXPECT_EQ(target.mParamChanges, changes) << c.what;
+    EXPECT_TRUE(target.mCalls.empty()) << c.what;
+  }
+}
+
+// After a load the plug-in has heard of every live value and the controls
+// show them, also when the current slot was empty.
+TEST(PresetLoads, PlugInEditorAndParametersAgree)
+{
+  ExtrasPlug source(2, false, 4);
+  SetSomeValues(&source);
+  source.CreateDefaultPresets("one", 1);
+  SetSomeValues(&source, 0.25);
+  source.CreateDefaultPresets("two", 1);
+  const std::vector<unsigned char> program = MakeProgramFile(&source);
+  const std::vector<unsigned char> bank = MakeBankFile(&source);
+  // One program whose bank names slot 1, which holds none, as current.
+  std::vector<unsigned char> shortBank = Slice(bank, 0, 156 + 56 + 16);
+  SetBE32At(&shortBank, 24, 1);
+  SetBE32At(&shortBank, 28, 1);
+
+  const struct { const char* what; const std::vector<unsigned char>& file; bool isBank; bool filled; int current; }
+    kCases[] = {
+      { "program into a filled slot", program, false, true, 0 },
+      { "program into an empty slot", program, false, false, 0 },
+      { "bank of the same slots", bank, true, true, 0 },
+      { "bank whose current slot has no program", shortBank, true, false, 1 },
+    };
+  for (const auto& c : kCases)
+  {
+    ExtrasPlug target(2, false, 4);
+    if (c.filled) target.CreateDefaultPresets("-", 2);
+    ASSERT_TRUE(c.isBank ? LoadBankFile(&target, c.file.data(), (int) c.file.size())
+                         : LoadProgramFile(&target, c.file.data(), (int) c.file.size()))
+      << c.what;
+    EXPECT_NE(target.Values()[0], -10.0) << c.what << ": the load left the default Threshold";
+    EXPECT_EQ(target.mHeard, target.Values()) << c.what;
+    EXPECT_EQ(target.mShown, target.Values()) << c.what;
+    EXPECT_EQ(target.GetCurrentPresetIdx(), c.current) << c.what;
+    EXPECT_EQ(target.mCalls.back(), "program") << c.what;
   }
 }

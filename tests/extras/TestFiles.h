@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,36 @@ inline std::string TempFile(const char* name)
 {
   return testing::TempDir() + "orv_extras_" + name;
 }
+
+// A fresh empty folder for one test, removed with everything in it.
+class ScratchFolder
+{
+public:
+  explicit ScratchFolder(const char* name) : mPath(TempFile(name))
+  {
+    std::filesystem::remove_all(mPath);
+    std::filesystem::create_directories(mPath);
+  }
+  ~ScratchFolder()
+  {
+    std::error_code error;
+    std::filesystem::remove_all(mPath, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string operator/(const char* name) const { return mPath + "/" + name; }
+  // The names of the entries, so a test sees a file it did not expect.
+  std::set<std::string> Entries() const
+  {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(mPath)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+private:
+  std::string mPath;
+};
 
 inline std::vector<unsigned char> ReadFileBytes(const std::string& path)
 {

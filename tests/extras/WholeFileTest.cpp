@@ -1,0 +1,358 @@
+// Saving and reading preset files on every kind of path: a save is written
+// whole or leaves every existing file as it was; reads take regular files
+// only and never wait.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+
+#include "extras/PresetFiles.h"
+#include "tests/extras/ExtrasPlug.h"
+#include "tests/extras/TestFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+const char* const kIds[] = { "kThreshold", "kRatio", "kBypass", "kModel" };
+
+// Every writer of a preset file, each on a plug-in of two slots.
+struct Writer
+{
+  const char* what;
+  bool (*write)(ExtrasPlug* plug, const char* path);
+};
+const Writer kWriters[] = {
+  { "program file", [](ExtrasPlug* p, const char* path) { const WDL_String s(path); return p->WriteProgramFile(&s); } },
+  { "bank file", [](ExtrasPlug* p, const char* path) { const WDL_String s(path); return p->WriteBankFile(&s); } },
+  { "preset source", [](ExtrasPlug* p, const char* path) { return p->WritePresetSource(path, kIds); } },
+  { "current preset blob", [](ExtrasPlug* p, const char* path) { return p->WriteCurrentPresetBlob(path); } },
+  { "all preset blobs", [](ExtrasPlug* p, const char* path) { return p->WriteAllPresetBlobs(path); } },
+};
+
+bool Write(const Writer& w, const std::string& path)
+{
+  ExtrasPlug plug(2, false, 4);
+  plug.CreateDefaultPresets("-", 1);
+  return w.write(&plug, path.c_str());
+}
+
+const std::vector<unsigned char> kOld = { 'o', 'l', 'd', ' ', 'p', 'r', 'e', 's', 'e', 't' };
+
+#ifndef _WIN32
+bool IsLink(const std::string& path)
+{
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsCharDevice(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Runs f in a child process: its result, or 100 + the signal that ended it.
+template <typename F>
+int InChild(F f)
+{
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(f());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+#endif
+}  // namespace
+
+// A disk that fills up during the save: every writer reports the failure,
+// an existing file (or a link's target) keeps its bytes, none is made where
+// there was none, a link stays, and no temporary file is left behind.
+TEST(PresetWrites, FailedSaveLeavesTheOldFile)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "a full disk is made with a POSIX file-size limit";
+#else
+  const struct { const char* what; bool exists; bool throughLink; } kTargets[] = {
+    { "existing file", true, false },
+    { "link to an existing file", true, true },
+    { "new file", false, false },
+    { "dangling link", false, true },
+  };
+  for (const Writer& w : kWriters)
+  {
+    for (const auto& t : kTargets)
+    {
+      const std::string what = std::string(w.what) + " to a " + t.what;
+      ScratchFolder folder("full_disk");
+      const std::string file = folder / "old.fxp", link = folder / "link.fxp";
+      std::set<std::string> entries;
+      if (t.exists)
+      {
+        WriteFileBytes(file, kOld);
+        entries.insert("old.fxp");
+      }
+      if (t.throughLink)
+      {
+        ASSERT_EQ(symlink("old.fxp", link.c_str()), 0);
+        entries.insert("link.fxp");
+      }
+
+      // In a child, so the limit binds nothing else: 20 bytes, less than any
+      // of these files, with the signal ignored so a write fails with EFBIG.
+      const int result = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        limit.rlim_cur = 20;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        errno = 0;
+        if (Write(w, t.throughLink ? link : file)) return 1;
+        return errno == EFBIG ? 0 : 2;
+      });
+      EXPECT_EQ(result, 0) << what << ": 1 saved, 2 another reason than EFBIG, 3 no limit, 100+ a signal";
+      if (t.exists)
+      {
+        EXPECT_EQ(ReadFileBytes(file), kOld) << what;
+      }
+      EXPECT_EQ(IsLink(link), t.throughLink) << what;
+      EXPECT_EQ(folder.Entries(), entries) << what;
+    }
+  }
+#endif
+}
+
+// A device is written in place and never removed, also through a link:
+// /dev/full refuses the bytes, /dev/null takes them.
+TEST(PresetWrites, DeviceIsWrittenInPlace)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "uses the POSIX devices /dev/full and /dev/null";
+#else
+  ASSERT_TRUE(IsCharDevice("/dev/full") && IsCharDevice("/dev/null")) << "this system lacks /dev/full or /dev/null";
+  const struct { const char* device; bool throughLink; bool saved; int error; } kCases[] = {
+    { "/dev/full", false, false, ENOSPC }, { "/dev/full", true, false, ENOSPC },
+    { "/dev/null", false, true, 0 },      { "/dev/null", true, true, 0 },
+  };
+  for (const auto& c : kCases)
+  {
+    for (const Writer& w : kWriters)
+    {
+      const std::string what = std::string(w.what) + " to " + c.device + (c.throughLink ? " through a link" : "");
+      ScratchFolder folder("device");
+      const std::string link = folder / "device.fxp";
+      if (c.throughLink)
+      {
+        ASSERT_EQ(symlink(c.device, link.c_str()), 0);
+      }
+      errno = 0;
+      const bool saved = Write(w, c.throughLink ? link : c.device);
+      const int error = errno;
+      EXPECT_EQ(saved, c.saved) << what;
+      EXPECT_EQ(saved ? 0 : error, c.error) << what;
+      EXPECT_TRUE(IsCharDevice(c.device)) << what;
+      EXPECT_EQ(IsLink(link), c.throughLink) << what;
+      EXPECT_EQ(folder.Entries().size(), c.throughLink ? 1u : 0u) << what;
+    }
+  }
+#endif
+}
+
+// A save reaches what the path names and keeps the path as it was: a file
+// (and its mode), a link (also a dangling or relative one), a FIFO.
+TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)
+{
+  ExtrasPlug plug(1, false, 4);
+  const std::vector<unsigned char> expected = MakeProgramFile(&plug);
+  auto save = [&plug](const std::string& path) {
+    const WDL_String s(path.c_str());
+    return plug.WriteProgramFile(&s);
+  };
+
+  std::vector<std::pair<const char*, std::string>> kCases = { { "new file", "" }, { "regular file", "file" } };
+#ifdef _WIN32
+  std::printf("skipped on Windows: the mode, link and FIFO cases\n");
+#else
+  kCases.insert(kCases.end(), { { "link to a file", "link" },
+                                { "dangling link", "dangling" },
+                                { "relative link into another folder", "relative" },
+                                { "FIFO", "fifo" } });
+#endif
+  for (const auto& [what, setup] : kCases)
+  {
+    ScratchFolder folder("targets");
+    const std::string path = folder / "p.fxp";
+    std::string target = path;
+    std::set<std::string> entries { "p.fxp" };
+    if (setup == "file") WriteFileBytes(path, kOld);
+#ifndef _WIN32
+    if (setup == "file")
+    {
+      ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    }
+    if (setup == "link" || setup == "dangling")
+    {
+      target = folder / "t.fxp";
+      if (setup == "link") WriteFileBytes(target, kOld);
+      ASSERT_EQ(symlink("t.fxp", path.c_str()), 0);
+      entries.insert("t.fxp");
+    }
+    if (setup == "relative")
+    {
+      ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
+      target = folder / "sub/t.fxp";
+      WriteFileBytes(target, kOld);
+      ASSERT_EQ(symlink("sub/t.fxp", path.c_str()), 0);
+      entries.insert("sub");
+    }
+    if (setup == "fifo")
+    {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      std::vector<unsigned char> got;
+      std::thread reader([&] { got = ReadFileBytes(path); });
+      EXPECT_TRUE(save(path)) << what;
+      reader.join();
+      EXPECT_EQ(got, expected) << what;
+      struct stat st;
+      EXPECT_TRUE(stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << what;
+      EXPECT_EQ(folder.Entries(), entries) << what;
+      continue;
+    }
+#endif
+    EXPECT_TRUE(save(path)) << what;
+    EXPECT_EQ(ReadFileBytes(target), expected) << what;
+    EXPECT_EQ(folder.Entries(), entries) << what;
+#ifndef _WIN32
+    EXPECT_EQ(target != path, IsLink(path)) << what;
+    if (setup == "file")
+    {
+      struct stat st;
+      ASSERT_EQ(stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << what;
+    }
+#endif
+  }
+}
+
+#ifdef _WIN32
+// A file that is read-only, or that another program holds open, keeps its
+// bytes, and no temporary file is left behind.
+TEST(PresetWrites, RefusedReplaceKeepsTheOldFile)
+{
+  for (bool readOnly : { true, false })
+  {
+    const char* what = readOnly ? "read-only file" : "file held open";
+    ScratchFolder folder("refused");
+    const std::string path = folder / "p.fxp";
+    WriteFileBytes(path, kOld);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (readOnly)
+    {
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    else
+    {
+      held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    for (const Writer& w : kWriters)
+    {
+      EXPECT_FALSE(Write(w, path)) << what << ", " << w.what;
+      EXPECT_EQ(ReadFileBytes(path), kOld) << what << ", " << w.what;
+      EXPECT_EQ(folder.Entries(), std::set<std::string> { "p.fxp" }) << what << ", " << w.what;
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+#endif
+
+// A folder is neither written nor read, and says so.
+TEST(PresetWrites, FolderIsRefused)
+{
+  ScratchFolder folder("folder_target");
+  const std::string path = folder / "presets.fxp";
+  std::filesystem::create_directory(path);
+  for (const Writer& w : kWriters)
+  {
+    errno = 0;
+    const bool saved = Write(w, path);
+    const int error = errno;
+    EXPECT_FALSE(saved) << w.what;
+    EXPECT_EQ(error, EISDIR) << w.what;
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << w.what;
+  }
+  EXPECT_EQ(folder.Entries(), std::set<std::string> { "presets.fxp" });
+}
+
+// Only regular files are read: a folder, a device and a FIFO without a
+// writer are refused at once, with the reason in errno.
+TEST(PresetReads, OnlyRegularFilesAreRead)
+{
+  ScratchFolder folder("read_kinds");
+  std::vector<std::pair<std::string, int>> kCases = { { folder / "sub", EISDIR } };
+  std::filesystem::create_directory(folder / "sub");
+#ifdef _WIN32
+  std::printf("skipped on Windows: the device and FIFO cases\n");
+#else
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  kCases.push_back({ folder / "fifo", EINVAL });
+  kCases.push_back({ "/dev/zero", EINVAL });
+#endif
+  ExtrasPlug plug(1, false, 4);
+  for (const auto& c : kCases)
+  {
+    auto read = [&]() {
+      const WDL_String path(c.first.c_str());
+      std::vector<unsigned char> bytes = { 1 };
+      errno = 0;
+      const bool whole = ReadWholeFile(c.first.c_str(), &bytes);
+      const int error = errno;
+      const bool program = plug.ReadProgramFile(&path), bank = plug.ReadBankFile(&path);
+      return whole || program || bank || !bytes.empty() ? 1 : error == c.second ? 0 : 2;
+    };
+#ifdef _WIN32
+    EXPECT_EQ(read(), 0) << c.first << ": 1 read, 2 another reason";
+#else
+    // In a child that an alarm ends, so a read that waits fails the test.
+    EXPECT_EQ(InChild([&] {
+      alarm(10);
+      return read();
+    }),
+              0)
+      << c.first << ": 1 read, 2 another reason, " << 100 + SIGALRM << " waited";
+#endif
+  }
+  EXPECT_EQ(plug.mCalls, std::vector<std::string> {});
+}
+
+// Files up to 64 MiB are read; a larger one is refused with EFBIG.
+TEST(PresetReads, SizeIsCapped)
+{
+  ScratchFolder folder("read_size");
+  const std::string path = folder / "big.fxb";
+  WriteFileBytes(path, {});
+  const struct { size_t size; bool read; } kCases[] = { { kMaxWholeFileSize, true }, { kMaxWholeFileSize + 1, false } };
+  for (const auto& c : kCases)
+  {
+    std::filesystem::resize_file(path, c.size);
+    std::vector<unsigned char> bytes;
+    errno = 0;
+    const bool read = ReadWholeFile(path.c_str(), &bytes);
+    const int error = errno;
+    EXPECT_EQ(read, c.read) << c.size;
+    EXPECT_EQ(bytes.size(), c.read ? c.size : 0) << c.size;
+    EXPECT_EQ(read ? 0 : error, c.read ? 0 : EFBIG) << c.size;
+  }
+}

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,8 +193,8 @@ TEST(FetLoopForms, AgreeOnLevelAndGainReduction)
   double largestSampleDifference = 0.0;
   for (size_t i = 0; i < a.frames.size(); ++i)
     largestSampleDifference = std::max(largestSampleDifference, std::fabs(a.frames[i] - b.frames[i]));
-  // The drift this signal is chosen for; without it the comparison below shows nothing.
-  EXPECT_GT(largestSampleDifference, 1e-3);
+  // The drift this signal is chosen for; without it the bounds below show nothing.
+  EXPECT_GT(largestSampleDifference, 1e-3) << "the forms no longer drift apart on this signal";
   for (int first = 0; first < kFrames; first += 6000)
     EXPECT_NEAR(Rms(a.frames, first, 6000) / Rms(b.frames, first, 6000), 1.0, 0.05) << "frames from " << first;
   for (size_t k = 0; k < a.lowest.size(); ++k)

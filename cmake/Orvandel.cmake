@@ -35,10 +35,10 @@ function(orv_add_test name)
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-test.sh ${loader} $<TARGET_FILE:${name}>)
   elseif(ORV_NATIVE32)
-    # Run through CMAKE_CROSSCOMPILING_EMULATOR (qemu-i386); 77 means it skipped.
+    # Run through CMAKE_CROSSCOMPILING_EMULATOR (cmake/qemu-test.sh); a
+    # program it cannot start fails.
     set(name ${name}-i386-qemu)
     add_test(NAME ${name} COMMAND ${T_TARGET})
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

@@ -1,8 +1,8 @@
 # 32-bit x86 Linux (native32): the portable subsystems and their tests built
-# with -m32 against Debian's multilib and :i386 libraries. This machine's
-# kernel runs no 32-bit programs, so CTest starts each test program through
-# cmake/qemu-test.sh, which runs it under qemu-i386 (user-mode emulation,
-# called explicitly; no binfmt registration).
+# with -m32 against Debian's multilib and :i386 libraries. Some kernels run
+# no 32-bit programs, so CTest starts each test program the same way on every
+# machine: through cmake/qemu-test.sh, which runs it under qemu-i386
+# (user-mode emulation, called explicitly; no binfmt registration).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)

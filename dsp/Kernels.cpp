@@ -65,6 +65,14 @@ void SanitiseSamples(double* samples, int count, double limit)
   SanitiseTail(samples, i, count, limit);
 }
 
+double FetLoopPortable(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
+                       double attack, double release, double depth, double makeup, double floor)
+{
+  return external
+           ? RunFetLoop<ScalarLane, true>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor)
+           : RunFetLoop<ScalarLane, false>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor);
+}
+
 double FetLoop(double* frames, const double* sidechain, int nFrames, bool external, double state[2], double attack,
                double release, double depth, double makeup, double floor)
 {
@@ -72,9 +80,7 @@ double FetLoop(double* frames, const double* sidechain, int nFrames, bool extern
   if (KernelsUseAvx2())
     return FetLoopAvx2(frames, sidechain, nFrames, external, state, attack, release, depth, makeup, floor);
 #endif
-  return external
-           ? RunFetLoop<ScalarLane, true>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor)
-           : RunFetLoop<ScalarLane, false>(frames, sidechain, nFrames, state, attack, release, depth, makeup, floor);
+  return FetLoopPortable(frames, sidechain, nFrames, external, state, attack, release, depth, makeup, floor);
 }
 
 namespace {

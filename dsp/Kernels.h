@@ -13,9 +13,14 @@ void RmsDetector(const double* sidechain, int nFrames, double* envelopes, double
                  const double coefficients[4]);
 void OptoDetector(const double* sidechain, int nFrames, double* drive, double state[2], const double coefficients[4],
                   double depth);
-// The FET gain loop (DetectorLoops.h); returns the lowest gain.
+// The FET gain loop (DetectorLoops.h); returns the lowest gain. Its feedback
+// amplifies rounding differences, so the AVX2 form's samples drift apart from
+// the portable form's on some signals; each form is reproducible on its own.
 double FetLoop(double* frames, const double* sidechain, int nFrames, bool external, double state[2], double attack,
                double release, double depth, double makeup, double floor);
+// The portable form alone.
+double FetLoopPortable(double* frames, const double* sidechain, int nFrames, bool external, double state[2],
+                       double attack, double release, double depth, double makeup, double floor);
 
 // Replaces non-finite samples by 0 and limits the rest to +-limit.
 void SanitiseSamples(double* samples, int count, double limit);

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "extras/HostCodeName.h"
 #include "tests/extras/ExtrasPlug.h"
@@ -74,9 +80,44 @@ TEST(BaseMembers, HostVersionAsksForTheHostFirst)
   EXPECT_EQ(plug.EffectVersion(false), 0x10200);
 }
 
-TEST(BaseMembers, ArchitectureNameFollowsTheBuild)
+// The machine type in the running program's own header (ELF e_machine, PE
+// FileHeader.Machine); 0 when it cannot be read.
+static unsigned ProgramMachine()
 {
-  EXPECT_STREQ(IPlugBase::ArchitectureName(), sizeof(void*) == 8 ? "x86-64" : "x86");
+#if defined(_WIN32)
+  const unsigned char* image = reinterpret_cast<const unsigned char*>(GetModuleHandleW(nullptr));
+  if (!image) return 0;
+  std::uint32_t peOffset;
+  std::memcpy(&peOffset, image + 0x3c, sizeof peOffset);
+  std::uint16_t machine;
+  std::memcpy(&machine, image + peOffset + 4, sizeof machine);
+  return machine;
+#else
+  unsigned char header[20] = {};
+  std::FILE* f = std::fopen("/proc/self/exe", "rb");
+  if (!f) return 0;
+  const size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return got == sizeof header ? header[18] | header[19] << 8 : 0;
+#endif
+}
+
+TEST(BaseMembers, ArchitectureNameIsTheProgramsMachine)
+{
+  const unsigned machine = ProgramMachine();
+  ASSERT_NE(machine, 0u) << "the program's header could not be read";
+  const struct { unsigned machine; const char* name; } kCases[] = {
+#if defined(_WIN32)
+    { 0x8664, "x86-64" }, { 0x14c, "x86" },
+#else
+    { 62, "x86-64" }, { 3, "x86" },  // EM_X86_64, EM_386
+#endif
+  };
+  const char* expected = nullptr;
+  for (const auto& c : kCases)
+    if (c.machine == machine) expected = c.name;
+  ASSERT_NE(expected, nullptr) << "no architecture name known for machine type " << machine;
+  EXPECT_STREQ(IPlugBase::ArchitectureName(), expected);
 }
 
 TEST(BaseMembers, RestorePresetByName)

@@ -746,14 +746,8 @@ LRESULT IGraphicsWin::HandleTextEntryMessage(HWND hWnd, UINT msg, WPARAM wParam,
       mTextEntryState = kTextEntryCommit;
       break;
     case WM_GETDLGCODE:
-      if (!mEdParam)
-      {
-        LRESULT code = CallWindowProcA(mTextEntryDefProc, hWnd, msg, wParam, lParam);
-        const MSG* m = (const MSG*) lParam;
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
-        return code;
-      }
-      break;
+      // Return and Escape belong to the box, also in a host's dialog.
+      return CallWindowProcA(mTextEntryDefProc, hWnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN)
       {

@@ -509,8 +509,9 @@ OSStatus SetControlData(ControlRef control, SInt16 part, uint32_t tag, int32_t, 
       break;
     case kControlFontStyleTag:
       control->fontStyle = *(const ControlFontStyleRec*) data;
-      MacStandIn::Logf("SetControlData %d font 0x%x %d %d %d", part, control->fontStyle.flags,
-                       control->fontStyle.font, control->fontStyle.size, control->fontStyle.just);
+      MacStandIn::Logf("SetControlData %d font 0x%x %d %d %d %d %d", part, control->fontStyle.flags,
+                       control->fontStyle.font, control->fontStyle.size, control->fontStyle.style,
+                       control->fontStyle.mode, control->fontStyle.just);
       break;
     case kControlEditTextSingleLineTag:
       control->singleLine = *(const Boolean*) data != 0;

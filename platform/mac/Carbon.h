@@ -35,9 +35,11 @@ enum : OSStatus
   errUnknownControl = -30584,
 };
 
+// The system's plain C structures carry no initialisers: a field the caller
+// does not fill holds whatever was in memory, as on a real Mac.
 struct Rect
 {
-  SInt16 top = 0, left = 0, bottom = 0, right = 0;
+  SInt16 top, left, bottom, right;
 };
 
 struct OpaqueEventRef;
@@ -149,29 +151,29 @@ static const WindowRef kUserFocusAuto = (WindowRef) -1;
 
 struct ControlEditTextSelectionRec
 {
-  SInt16 selStart = 0, selEnd = 0;
+  SInt16 selStart, selEnd;
 };
 
 struct ControlFontStyleRec
 {
-  SInt16 flags = 0, font = 0, size = 0, style = 0, mode = 0, just = 0;
+  SInt16 flags, font, size, style, mode, just;
 };
 
 struct HMHelpContent
 {
-  OSType contentType = 0;
-  CFStringRef tagCFString = nullptr;
+  OSType contentType;
+  CFStringRef tagCFString;
 };
 
 struct HMHelpContentRec
 {
-  int32_t version = 0;
+  int32_t version;
   Rect absHotRect;
-  SInt16 tagSide = 0;
+  SInt16 tagSide;
   HMHelpContent content[2];
 };
 
-struct OpaqueRgnHandle { Rect bounds; };
+struct OpaqueRgnHandle { Rect bounds {}; };
 typedef OpaqueRgnHandle* RgnHandle;
 
 struct HIViewID
@@ -205,7 +207,7 @@ struct OpaqueControlRef
 {
   std::string kind;  // "root", "content", "pane", "edit", "host"
   WindowRef window = nullptr;
-  HIRect frame;
+  HIRect frame {};
   uint32_t features = 0;
   ControlRef parent = nullptr;
   std::vector<ControlRef> children;
@@ -213,22 +215,22 @@ struct OpaqueControlRef
   bool visible = true;
   // Edit field contents.
   std::string text;
-  ControlEditTextSelectionRec selection;
-  ControlFontStyleRec fontStyle;
+  ControlEditTextSelectionRec selection {};
+  ControlFontStyleRec fontStyle {};
   bool singleLine = false;
 };
 
 struct OpaqueGrafPort
 {
   WindowRef window = nullptr;
-  Rect bounds;
+  Rect bounds {};
 };
 
 struct OpaqueWindowPtr
 {
   uint32_t attributes = 0;
   int titleBarHeight = 22;
-  Rect content;           // global
+  Rect content {};        // global
   ControlRef root = nullptr;
   ControlRef contentView = nullptr;
   OpaqueEventTarget target;

@@ -1,6 +1,7 @@
 // The Carbon host view, driven through the stand-in's windows and events.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <type_traits>
 #include "framework/IParam.h"
 #include "graphics/mac/IGraphicsCarbon.h"
 #include "graphics/mac/IGraphicsMac.h"
@@ -82,6 +83,31 @@ protected:
 
   WindowRef window = nullptr;
 };
+
+// The system's structures are plain C structures: no initialiser in the
+// stand-in may zero a field the editor leaves unset. The editor's unset locals
+// get a garbage pattern, so such a field shows in the records compared below.
+TEST(MacSystemStructures, ArePlainAndTheEditorsUnsetLocalsShow)
+{
+  const struct
+  {
+    const char* name;
+    bool plain;
+  } types[] = {
+    { "Rect", std::is_trivial<Rect>::value },
+    { "CGPoint", std::is_trivial<CGPoint>::value },
+    { "CGSize", std::is_trivial<CGSize>::value },
+    { "CGRect", std::is_trivial<CGRect>::value },
+    { "ControlEditTextSelectionRec", std::is_trivial<ControlEditTextSelectionRec>::value },
+    { "ControlFontStyleRec", std::is_trivial<ControlFontStyleRec>::value },
+    { "HMHelpContent", std::is_trivial<HMHelpContent>::value },
+    { "HMHelpContentRec", std::is_trivial<HMHelpContentRec>::value },
+  };
+  for (const auto& t : types) EXPECT_TRUE(t.plain) << t.name;
+#ifndef ORV_UNSET_LOCALS_PATTERNED
+  GTEST_SKIP() << "this compiler cannot pattern unset locals: a field the editor leaves unset may read as 0";
+#endif
+}
 
 TEST_F(CarbonHost, OpensAnEmbeddedPaneWithHandlersAndATimer)
 {
@@ -360,7 +386,7 @@ TEST_F(CarbonHost, TextEntryFiltersTypingAndCommitsOnReturn)
   ASSERT_NE(Host()->EntryField(), nullptr);
   EXPECT_TRUE(HasSequence({ "CreateEditUnicodeTextControl 300 100 400 120 [] 0 nostyle", "HIViewAddSubview pane edit",
                             "InstallEventHandler 2", "SetControlData 0 text [42]", "SetControlData 0 selection 0 2",
-                            "SetControlData 0 font 0x45 7 12 1", "SetControlData 0 singleline 1",
+                            "SetControlData 0 font 0x45 7 12 0 0 1", "SetControlData 0 singleline 1",
                             "HIViewSetVisible edit 1", "SetKeyboardFocus edit 5", "SetUserFocusWindow window" }));
 
   // A second entry while one is open is ignored.
@@ -390,6 +416,7 @@ TEST_F(CarbonHost, TextEntryLengthCountsTheSelection)
   Type("7");
   EXPECT_EQ(FieldText(), "1234567");
   ControlEditTextSelectionRec all;
+  all.selStart = 0;
   all.selEnd = 7;
   SetControlData(Host()->EntryField(), 0, kControlEditTextSelectionTag, sizeof(all), &all);
   Type("9");  // typing over the whole selection fits

@@ -23,6 +23,19 @@ bool GetParam(EventRef event, EventParamName name, EventParamType type, T* value
   return GetEventParameter(event, name, type, nullptr, sizeof(T), nullptr, value) == noErr;
 }
 
+// Takes a menu and its submenus out of the menu list; each submenu stays
+// held by its item and goes with the menu.
+void RemoveFromMenuList(MenuRef menu)
+{
+  const UInt16 n = CountMenuItems(menu);
+  for (UInt16 i = 1; i <= n; ++i)
+  {
+    MenuRef sub = nullptr;
+    if (GetMenuItemHierarchicalMenu(menu, i, &sub) == noErr && sub) RemoveFromMenuList(sub);
+  }
+  DeleteMenu(GetMenuID(menu));
+}
+
 // Field text as UTF-8 into buf; false when it cannot be read.
 bool ReadFieldText(ControlRef field, char* buf, int size)
 {
@@ -375,11 +388,18 @@ MenuRef IGraphicsCarbon::MakeCarbonMenu(IPopupMenu* menu)
   return carbonMenu;
 }
 
+void IGraphicsCarbon::DisposeCarbonMenu(MenuRef menu)
+{
+  if (!menu) return;
+  RemoveFromMenuList(menu);
+  ReleaseMenu(menu);
+}
+
 IPopupMenu* IGraphicsCarbon::CreateIPopupMenu(IPopupMenu* menu, IRECT* area)
 {
   MenuRef carbonMenu = MakeCarbonMenu(menu);
   if (!carbonMenu) return nullptr;
-  Rect content;
+  Rect content = {};
   GetWindowBounds(mHostWindow, kWindowContentRgn, &content);
   const int left = mOffsetX + DrawingOffsetX() + content.left + area->L;
   const int top = area->B + content.top + mOffsetY + 5;
@@ -398,7 +418,7 @@ IPopupMenu* IGraphicsCarbon::CreateIPopupMenu(IPopupMenu* menu, IRECT* area)
       chosen->SetChosenItemIdx(item - 1);
     }
   }
-  ReleaseMenu(carbonMenu);
+  DisposeCarbonMenu(carbonMenu);
   return chosen;
 }
 

@@ -333,9 +333,17 @@ void CheckMenuItem(MenuRef menu, MenuItemIndex item, Boolean checked);
 OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef submenu);
 OSStatus SetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon refCon);
 OSStatus GetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon* refCon);
-// Adds the menu to the menu list (here: findable by its ID).
+// Adds the menu to the menu list, which holds (retains) it until DeleteMenu;
+// nothing when a menu of its ID is there already.
 void InsertMenu(MenuRef menu, MenuID beforeID);
+// Takes the menu of this ID out of the menu list and releases the list's hold.
+void DeleteMenu(MenuID id);
+// The menu of this ID in the menu list, or null.
 MenuRef GetMenuHandle(MenuID id);
+MenuID GetMenuID(MenuRef menu);
+UInt16 CountMenuItems(MenuRef menu);
+// The submenu of an item (1-based), null when it has none.
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu);
 // Tracks the menu; answers the chosen menu ID << 16 | item, 0 for nothing.
 int32_t PopUpMenuSelect(MenuRef menu, SInt16 top, SInt16 left, SInt16 popUpItem);
 OSStatus ReleaseMenu(MenuRef menu);
@@ -378,4 +386,6 @@ CGContext* LastPortContext();
 void TypeIntoField(ControlRef field, char ch, uint32_t keyCode = 0);
 // Menus of the last popup, top menu first then submenus depth first.
 std::vector<OpaqueMenuRef> LastPopupMenus();
+// Number of menus in the menu list.
+int MenusInList();
 } // namespace MacStandIn

@@ -339,6 +339,7 @@ TEST_F(CarbonHost, PopupMenuNumbersItemsAndAnswersTheChosenOne)
   EXPECT_EQ(built[0].items[0].attributes, 256u);
   EXPECT_TRUE(built[0].items[1].checked);
   EXPECT_EQ(built[0].items[2].attributes, 257u);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
   EXPECT_EQ(MacStandIn::LiveCFObjects(), 0);
   EXPECT_EQ(editor->mCaptureIdx, -1);
@@ -347,6 +348,7 @@ TEST_F(CarbonHost, PopupMenuNumbersItemsAndAnswersTheChosenOne)
   MacStandIn::GetScript().popupMenu = -1;
   EXPECT_EQ(editor->CreateIPopupMenu(&menu, &area), nullptr);
   EXPECT_EQ(menu.GetChosenItemIdx(), 1);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
 
   IPopupMenu empty;
@@ -376,6 +378,51 @@ TEST_F(CarbonHost, PopupSubmenuSeparatorAndHeading)
   EXPECT_EQ(built[0].items[1].attributes, 64u);
   EXPECT_EQ(built[0].items[2].submenu != nullptr, true);
   EXPECT_EQ(built[1].items[1].text, "Slow");
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
+  EXPECT_EQ(MacStandIn::LiveMenus(), 0);
+}
+
+// The menu list holds every menu built for a popup, submenus at any depth,
+// until it is disposed of; a menu only released stays there, and is seen.
+TEST_F(CarbonHost, BuiltMenusStayInTheMenuListUntilDisposedOf)
+{
+  IPopupMenu deep;
+  deep.AddItem("Deep");
+  IPopupMenu sub;
+  sub.AddItem("Inner")->SetSubmenu(&deep);
+  IPopupMenu menu;
+  menu.AddItem("Outer")->SetSubmenu(&sub);
+  menu.AddItem("Plain");
+  struct Case
+  {
+    const char* name;
+    void (*end)(MenuRef);
+    int left;
+  } cases[] = {
+    { "released", [](MenuRef m) { ReleaseMenu(m); }, 3 },
+    { "disposed of", IGraphicsCarbon::DisposeCarbonMenu, 0 },
+  };
+  for (const Case& c : cases)
+  {
+    MenuRef built = IGraphicsCarbon::MakeCarbonMenu(&menu);
+    ASSERT_NE(built, nullptr) << c.name;
+    EXPECT_EQ(MacStandIn::MenusInList(), 3) << c.name;
+    EXPECT_EQ(GetMenuHandle(GetMenuID(built)), built) << c.name;
+    c.end(built);
+    EXPECT_EQ(MacStandIn::MenusInList(), c.left) << c.name;
+    EXPECT_EQ(MacStandIn::LiveMenus(), c.left) << c.name;
+    MacStandIn::DropMenuList();
+    EXPECT_EQ(MacStandIn::LiveMenus(), 0) << c.name;
+  }
+
+  // A popup of the three levels leaves nothing behind either.
+  Open();
+  IRECT area(10, 20, 50, 40);
+  MacStandIn::GetScript().popupMenu = 2;
+  MacStandIn::GetScript().popupItem = 1;
+  EXPECT_EQ(editor->CreateIPopupMenu(&menu, &area), &deep);
+  EXPECT_EQ(deep.GetChosenItemIdx(), 0);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
 }
 

@@ -23,6 +23,19 @@ bool GetParam(EventRef event, EventParamName name, EventParamType type, T* value
   return GetEventParameter(event, name, type, nullptr, sizeof(T), nullptr, value) == noErr;
 }
 
+// Takes a menu and its submenus out of the menu list; each submenu stays
+// held by its item and goes with the menu.
+void RemoveFromMenuList(MenuRef menu)
+{
+  const UInt16 n = CountMenuItems(menu);
+  for (UInt16 i = 1; i <= n; ++i)
+  {
+    MenuRef sub = nullptr;
+    if (GetMenuItemHierarchicalMenu(menu, i, &sub) == noErr && sub) RemoveFromMenuList(sub);
+  }
+  DeleteMenu(GetMenuID(menu));
+}
+
 // Field text as UTF-8 into buf; false when it cannot be read.
 bool ReadFieldText(ControlRef field, char* buf, int size)
 {
@@ -48,8 +61,10 @@ IGraphicsCarbon::IGraphicsCarbon(IGraphicsMac* editor, WindowRef window, Control
   mComposited = (attributes & kWindowCompositingAttribute) != 0;
 
   Rect bounds;
-  bounds.right = (SInt16) editor->Width();
+  bounds.top = 0;
+  bounds.left = 0;
   bounds.bottom = (SInt16) editor->Height();
+  bounds.right = (SInt16) editor->Width();
   uint32_t features = kControlSupportsEmbedding | kControlSupportsFocus | kControlHandlesTracking;
   if (mComposited) features |= kHIViewFeatureIsOpaque | kHIViewFeatureDoesNotUseSpecialParts;
   CreateUserPaneControl(window, &bounds, features, &mPane);
@@ -130,7 +145,7 @@ OSStatus IGraphicsCarbon::OnDraw(EventRef event)
   RgnHandle region = nullptr;
   if (GetParam(event, kEventParamRgnHandle, typeQDRgnHandle, &region) && region)
   {
-    Rect b;
+    Rect b = {};
     GetRegionBounds(region, &b);
     area = IRECT(b.left, b.top, b.right, b.bottom);
   }
@@ -153,7 +168,7 @@ OSStatus IGraphicsCarbon::OnDraw(EventRef event)
   CGrafPtr port = nullptr;
   if (!GetParam(event, kEventParamGrafPort, typeGrafPtr, &port) || !port) return noErr;
   QDBeginCGContext(port, &mDrawContext);
-  Rect pb;
+  Rect pb = {};
   GetPortBounds(port, &pb);
   CGContextTranslateCTM(mDrawContext, MacEditorLogic::PortEditorLeft(pb.left, pb.right - pb.left, W), -pb.top);
   IRECT all(0, 0, W, H);
@@ -165,9 +180,9 @@ OSStatus IGraphicsCarbon::OnDraw(EventRef event)
 
 void IGraphicsCarbon::EditorPosition(EventRef event, int* x, int* y) const
 {
-  HIPoint location;
+  HIPoint location = {};
   GetParam(event, kEventParamWindowMouseLocation, typeHIPoint, &location);
-  Rect titleBar;
+  Rect titleBar = {};
   GetWindowBounds(mHostWindow, kWindowTitleBarRgn, &titleBar);
   MacEditorLogic::CarbonLocationToEditor(location.x, location.y, mOffsetX + DrawingOffsetX(), mOffsetY,
                                          titleBar.bottom - titleBar.top, x, y);
@@ -176,7 +191,7 @@ void IGraphicsCarbon::EditorPosition(EventRef event, int* x, int* y) const
 int IGraphicsCarbon::DrawingOffsetX() const
 {
   if (mComposited || !mHostWindow) return 0;
-  Rect pb;
+  Rect pb = {};
   GetPortBounds(GetWindowPort(mHostWindow), &pb);
   const int portW = pb.right - pb.left;
   return MacEditorLogic::PortEditorLeft(0, portW, mEditor->Width());
@@ -293,7 +308,7 @@ void IGraphicsCarbon::OnTimer(EventLoopTimerRef, void* carbon)
     self->HideTag();
     return;
   }
-  HMHelpContentRec help;
+  HMHelpContentRec help = {};
   help.version = kMacHelpVersion;
   help.tagSide = kHMInsideTopLeftCorner;
   HIRect hot = CGRectMake(self->mEditor->mLastMouseX, self->mEditor->mLastMouseY + 23, 1, 1);
@@ -323,7 +338,7 @@ void IGraphicsCarbon::HideTag()
 bool IGraphicsCarbon::Resize(int w, int h)
 {
   if (!mHostWindow || !mPane) return false;
-  Rect content;
+  Rect content = {};
   GetWindowBounds(mHostWindow, kWindowContentRgn, &content);
   content.right = (SInt16) (content.left + w);
   content.bottom = (SInt16) (content.top + h);
@@ -373,11 +388,18 @@ MenuRef IGraphicsCarbon::MakeCarbonMenu(IPopupMenu* menu)
   return carbonMenu;
 }
 
+void IGraphicsCarbon::DisposeCarbonMenu(MenuRef menu)
+{
+  if (!menu) return;
+  RemoveFromMenuList(menu);
+  ReleaseMenu(menu);
+}
+
 IPopupMenu* IGraphicsCarbon::CreateIPopupMenu(IPopupMenu* menu, IRECT* area)
 {
   MenuRef carbonMenu = MakeCarbonMenu(menu);
   if (!carbonMenu) return nullptr;
-  Rect content;
+  Rect content = {};
   GetWindowBounds(mHostWindow, kWindowContentRgn, &content);
   const int left = mOffsetX + DrawingOffsetX() + content.left + area->L;
   const int top = area->B + content.top + mOffsetY + 5;
@@ -396,7 +418,7 @@ IPopupMenu* IGraphicsCarbon::CreateIPopupMenu(IPopupMenu* menu, IRECT* area)
       chosen->SetChosenItemIdx(item - 1);
     }
   }
-  ReleaseMenu(carbonMenu);
+  DisposeCarbonMenu(carbonMenu);
   return chosen;
 }
 
@@ -430,7 +452,7 @@ void IGraphicsCarbon::CreateTextEntry(IControl* control, IText* style, IRECT* ar
     SetControlData(mEntryField, kControlEntireControl, kControlEditTextSelectionTag, sizeof(all), &all);
   }
 
-  ControlFontStyleRec font;
+  ControlFontStyleRec font = {};
   font.flags = kControlUseFontMask | kControlUseSizeMask | kControlUseJustMask;
   if (style)
   {
@@ -482,7 +504,7 @@ OSStatus IGraphicsCarbon::OnEntryKey(EventRef event)
   char buf[1024];
   int length = ReadFieldText(mEntryField, buf, sizeof(buf)) ? (int) std::strlen(buf) : 31;
   if (length > 31) length = 31;
-  ControlEditTextSelectionRec selection;
+  ControlEditTextSelectionRec selection = {};
   GetControlData(mEntryField, kControlEntireControl, kControlEditTextSelectionTag, sizeof(selection), &selection,
                  nullptr);
   const int selected = selection.selEnd - selection.selStart;

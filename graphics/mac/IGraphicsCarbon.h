@@ -27,8 +27,11 @@ public:
   static void OnTimer(EventLoopTimerRef timer, void* carbon);
   // Content region and pane to w x h; false when the pane refuses or is missing.
   bool Resize(int w, int h);
-  // A Carbon menu built from menu (null for an empty one); the caller releases it.
+  // A Carbon menu built from menu (null for an empty one), in the menu list
+  // with its submenus; the caller ends it with DisposeCarbonMenu.
   static MenuRef MakeCarbonMenu(IPopupMenu* menu);
+  // Takes a built menu and its submenus out of the menu list and releases it.
+  static void DisposeCarbonMenu(MenuRef menu);
   IPopupMenu* CreateIPopupMenu(IPopupMenu* menu, IRECT* area);
   void CreateTextEntry(IControl* control, IText* style, IRECT* area, const char* text, IParam* param);
   void EndUserInput(bool commit);

@@ -20,6 +20,9 @@ namespace
 {
 // Open editor windows of this module; the class lives while this is above 0.
 int sWndClassUsers = 0;
+// Module whose class could not be unregistered when its count reached 0 (its
+// last window was still being destroyed, with its parent); null when none.
+HINSTANCE sWndClassLeftOver = nullptr;
 // Set while a key goes on to the root window, which may send it back.
 thread_local bool sForwardingKey = false;
 
@@ -235,7 +238,14 @@ bool IGraphicsWin::RegisterWndClass(HINSTANCE module)
 
 void IGraphicsWin::UnregisterWndClass(HINSTANCE module)
 {
-  UnregisterClassA(kWndClassName, module);
+  // Fails while a window of the class still exists: tried again later.
+  const bool gone = UnregisterClassA(kWndClassName, module) || GetLastError() == ERROR_CLASS_DOES_NOT_EXIST;
+  sWndClassLeftOver = gone ? nullptr : module;
+}
+
+void IGraphicsWin::UnregisterLeftOverWndClass()
+{
+  if (sWndClassUsers == 0 && sWndClassLeftOver) UnregisterWndClass(sWndClassLeftOver);
 }
 
 void* IGraphicsWin::OpenWindow(void* parentWnd)
@@ -255,6 +265,7 @@ void* IGraphicsWin::OpenWindow(void* parentWnd)
     h = wr.bottom - wr.top;
   }
 
+  UnregisterLeftOverWndClass();
   if (sWndClassUsers++ == 0 && !RegisterWndClass(mModule))
   {
     --sWndClassUsers;
@@ -288,7 +299,12 @@ HWND IGraphicsWin::DetachWindow()
 void IGraphicsWin::CloseWindow()
 {
   HWND wnd = DetachWindow();
-  if (!wnd) return;
+  if (!wnd)
+  {
+    // The window went with its parent; the class goes now that it is gone.
+    UnregisterLeftOverWndClass();
+    return;
+  }
   DestroyWindow(wnd);
   if (--sWndClassUsers == 0) UnregisterWndClass(mModule);
 }
@@ -746,14 +762,8 @@ LRESULT IGraphicsWin::HandleTextEntryMessage(HWND hWnd, UINT msg, WPARAM wParam,
       mTextEntryState = kTextEntryCommit;
       break;
     case WM_GETDLGCODE:
-      if (!mEdParam)
-      {
-        LRESULT code = CallWindowProcA(mTextEntryDefProc, hWnd, msg, wParam, lParam);
-        const MSG* m = (const MSG*) lParam;
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
-        return code;
-      }
-      break;
+      // Return and Escape belong to the box, also in a host's dialog.
+      return CallWindowProcA(mTextEntryDefProc, hWnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN)
       {

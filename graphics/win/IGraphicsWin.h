@@ -159,6 +159,9 @@ private:
   void SetTooltipText(const char* text);
   static bool RegisterWndClass(HINSTANCE module);
   static void UnregisterWndClass(HINSTANCE module);
+  // Unregisters a class left registered by a window destroyed with its
+  // parent, once no editor window is open.
+  static void UnregisterLeftOverWndClass();
 
   WinShell* mShell = nullptr;
   ShortcutKeysQuery mShortcutKeysHeld = nullptr;

@@ -37,10 +37,10 @@ void Detach(ControlRef view)
 
 std::string Utf8(CFStringRef s) { return s ? s->utf8 : std::string(); }
 
+// The menu list holds a reference to each of its menus, so a freed menu is
+// never in it.
 void FreeMenu(MenuRef menu)
 {
-  for (auto it = gMenuList.begin(); it != gMenuList.end();)
-    it = it->second == menu ? gMenuList.erase(it) : std::next(it);
   for (auto& item : menu->items)
     if (item.submenu) ReleaseMenu(item.submenu);
   --MacStandIn::LiveCounter("menu");
@@ -454,12 +454,39 @@ OSStatus GetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon* refCon)
   return noErr;
 }
 
-void InsertMenu(MenuRef menu, MenuID) { gMenuList[menu->id] = menu; }
+void InsertMenu(MenuRef menu, MenuID)
+{
+  MacStandIn::Logf("InsertMenu %d", menu->id);
+  if (!gMenuList.emplace(menu->id, menu).second) return;
+  ++menu->refs;
+}
+
+void DeleteMenu(MenuID id)
+{
+  MacStandIn::Logf("DeleteMenu %d", id);
+  auto it = gMenuList.find(id);
+  if (it == gMenuList.end()) return;
+  MenuRef menu = it->second;
+  gMenuList.erase(it);
+  ReleaseMenu(menu);
+}
 
 MenuRef GetMenuHandle(MenuID id)
 {
   auto it = gMenuList.find(id);
   return it == gMenuList.end() ? nullptr : it->second;
+}
+
+MenuID GetMenuID(MenuRef menu) { return menu ? menu->id : 0; }
+
+UInt16 CountMenuItems(MenuRef menu) { return menu ? (UInt16) menu->items.size() : 0; }
+
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu)
+{
+  *submenu = nullptr;
+  if (!menu || item < 1 || item > menu->items.size()) return -5623;
+  *submenu = menu->items[item - 1].submenu;
+  return noErr;
 }
 
 int32_t PopUpMenuSelect(MenuRef menu, SInt16 top, SInt16 left, SInt16 popUpItem)
@@ -509,8 +536,9 @@ OSStatus SetControlData(ControlRef control, SInt16 part, uint32_t tag, int32_t, 
       break;
     case kControlFontStyleTag:
       control->fontStyle = *(const ControlFontStyleRec*) data;
-      MacStandIn::Logf("SetControlData %d font 0x%x %d %d %d", part, control->fontStyle.flags,
-                       control->fontStyle.font, control->fontStyle.size, control->fontStyle.just);
+      MacStandIn::Logf("SetControlData %d font 0x%x %d %d %d %d %d", part, control->fontStyle.flags,
+                       control->fontStyle.font, control->fontStyle.size, control->fontStyle.style,
+                       control->fontStyle.mode, control->fontStyle.just);
       break;
     case kControlEditTextSingleLineTag:
       control->singleLine = *(const Boolean*) data != 0;
@@ -660,4 +688,13 @@ void TypeIntoField(ControlRef field, char ch, uint32_t keyCode)
 }
 
 std::vector<OpaqueMenuRef> LastPopupMenus() { return gLastPopup; }
+
+int MenusInList() { return (int) gMenuList.size(); }
+
+void DropMenuList()
+{
+  const std::map<MenuID, MenuRef> held = std::move(gMenuList);
+  gMenuList.clear();
+  for (auto& entry : held) ReleaseMenu(entry.second);
+}
 } // namespace MacStandIn

@@ -35,9 +35,11 @@ enum : OSStatus
   errUnknownControl = -30584,
 };
 
+// The system's plain C structures carry no initialisers: a field the caller
+// does not fill holds whatever was in memory, as on a real Mac.
 struct Rect
 {
-  SInt16 top = 0, left = 0, bottom = 0, right = 0;
+  SInt16 top, left, bottom, right;
 };
 
 struct OpaqueEventRef;
@@ -149,29 +151,29 @@ static const WindowRef kUserFocusAuto = (WindowRef) -1;
 
 struct ControlEditTextSelectionRec
 {
-  SInt16 selStart = 0, selEnd = 0;
+  SInt16 selStart, selEnd;
 };
 
 struct ControlFontStyleRec
 {
-  SInt16 flags = 0, font = 0, size = 0, style = 0, mode = 0, just = 0;
+  SInt16 flags, font, size, style, mode, just;
 };
 
 struct HMHelpContent
 {
-  OSType contentType = 0;
-  CFStringRef tagCFString = nullptr;
+  OSType contentType;
+  CFStringRef tagCFString;
 };
 
 struct HMHelpContentRec
 {
-  int32_t version = 0;
+  int32_t version;
   Rect absHotRect;
-  SInt16 tagSide = 0;
+  SInt16 tagSide;
   HMHelpContent content[2];
 };
 
-struct OpaqueRgnHandle { Rect bounds; };
+struct OpaqueRgnHandle { Rect bounds {}; };
 typedef OpaqueRgnHandle* RgnHandle;
 
 struct HIViewID
@@ -205,7 +207,7 @@ struct OpaqueControlRef
 {
   std::string kind;  // "root", "content", "pane", "edit", "host"
   WindowRef window = nullptr;
-  HIRect frame;
+  HIRect frame {};
   uint32_t features = 0;
   ControlRef parent = nullptr;
   std::vector<ControlRef> children;
@@ -213,22 +215,22 @@ struct OpaqueControlRef
   bool visible = true;
   // Edit field contents.
   std::string text;
-  ControlEditTextSelectionRec selection;
-  ControlFontStyleRec fontStyle;
+  ControlEditTextSelectionRec selection {};
+  ControlFontStyleRec fontStyle {};
   bool singleLine = false;
 };
 
 struct OpaqueGrafPort
 {
   WindowRef window = nullptr;
-  Rect bounds;
+  Rect bounds {};
 };
 
 struct OpaqueWindowPtr
 {
   uint32_t attributes = 0;
   int titleBarHeight = 22;
-  Rect content;           // global
+  Rect content {};        // global
   ControlRef root = nullptr;
   ControlRef contentView = nullptr;
   OpaqueEventTarget target;
@@ -331,9 +333,17 @@ void CheckMenuItem(MenuRef menu, MenuItemIndex item, Boolean checked);
 OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef submenu);
 OSStatus SetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon refCon);
 OSStatus GetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon* refCon);
-// Adds the menu to the menu list (here: findable by its ID).
+// Adds the menu to the menu list, which holds (retains) it until DeleteMenu;
+// nothing when a menu of its ID is there already.
 void InsertMenu(MenuRef menu, MenuID beforeID);
+// Takes the menu of this ID out of the menu list and releases the list's hold.
+void DeleteMenu(MenuID id);
+// The menu of this ID in the menu list, or null.
 MenuRef GetMenuHandle(MenuID id);
+MenuID GetMenuID(MenuRef menu);
+UInt16 CountMenuItems(MenuRef menu);
+// The submenu of an item (1-based), null when it has none.
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu);
 // Tracks the menu; answers the chosen menu ID << 16 | item, 0 for nothing.
 int32_t PopUpMenuSelect(MenuRef menu, SInt16 top, SInt16 left, SInt16 popUpItem);
 OSStatus ReleaseMenu(MenuRef menu);
@@ -376,4 +386,6 @@ CGContext* LastPortContext();
 void TypeIntoField(ControlRef field, char ch, uint32_t keyCode = 0);
 // Menus of the last popup, top menu first then submenus depth first.
 std::vector<OpaqueMenuRef> LastPopupMenus();
+// Number of menus in the menu list.
+int MenusInList();
 } // namespace MacStandIn

@@ -7,8 +7,9 @@
 #include <vector>
 
 typedef double CGFloat;
-struct CGPoint { CGFloat x = 0, y = 0; };
-struct CGSize { CGFloat width = 0, height = 0; };
+// Plain C structures, without initialisers, as the system declares them.
+struct CGPoint { CGFloat x, y; };
+struct CGSize { CGFloat width, height; };
 struct CGRect { CGPoint origin; CGSize size; };
 inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return CGRect { { x, y }, { w, h } }; }
 inline CGSize CGSizeMake(CGFloat w, CGFloat h) { return CGSize { w, h }; }
@@ -29,7 +30,7 @@ enum { kCGRenderingIntentDefault = 0 };
 struct CGDrawnImage
 {
   int width = 0, height = 0;
-  CGRect dest;
+  CGRect dest {};
   std::vector<uint32_t> pixels;
 };
 

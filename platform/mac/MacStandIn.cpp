@@ -28,6 +28,7 @@ void Logf(const char* fmt, ...)
 
 void Reset()
 {
+  DropMenuList();
   gScript = Script();
   gCalls.clear();
   gLive.clear();

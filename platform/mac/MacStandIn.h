@@ -69,8 +69,10 @@ Script& GetScript();
 std::vector<std::string>& Calls();
 void Log(const std::string& line);
 void Logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Clears the record, the script and the live objects counts.
+// Clears the record, the script, the menu list and the live objects counts.
 void Reset();
+// Releases the menus the menu list holds and empties it (Carbon.cpp).
+void DropMenuList();
 // Lines of the record that begin with prefix, in order.
 std::vector<std::string> CallsStartingWith(const std::string& prefix);
 // True when the lines appear in the record in this order (not necessarily adjacent).

@@ -30,7 +30,7 @@ public:
   static NSEvent* otherEventWithType(int type, NSPoint location, unsigned long flags, double time,
                                      long windowNumber, void* context, short subtype, long data1, long data2);
 
-  NSPoint mLocation;
+  NSPoint mLocation {};
   unsigned long mModifierFlags = 0;
   int mClickCount = 1;
   std::string mCharacters;

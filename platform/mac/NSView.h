@@ -36,7 +36,7 @@ public:
 
   struct ToolTip
   {
-    NSRect rect;
+    NSRect rect {};
     NSViewToolTipOwner* owner;
     void* userData;
   };
@@ -45,7 +45,7 @@ public:
 
 private:
   void SetWindow(NSWindow* window);
-  NSRect mFrame;
+  NSRect mFrame {};
   NSView* mSuperview = nullptr;
   NSWindow* mWindow = nullptr;
   std::vector<NSView*> mSubviews;

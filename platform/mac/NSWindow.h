@@ -44,7 +44,7 @@ public:
   double mBackingScale = 1.0;
 
 private:
-  NSRect mFrame;
+  NSRect mFrame {};
   int mStyleMask = 1;
   NSView* mContentView = nullptr;
   WindowRef mWindowRef = nullptr;

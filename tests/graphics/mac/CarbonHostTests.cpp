@@ -1,6 +1,7 @@
 // The Carbon host view, driven through the stand-in's windows and events.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <type_traits>
 #include "framework/IParam.h"
 #include "graphics/mac/IGraphicsCarbon.h"
 #include "graphics/mac/IGraphicsMac.h"
@@ -82,6 +83,31 @@ protected:
 
   WindowRef window = nullptr;
 };
+
+// The system's structures are plain C structures: no initialiser in the
+// stand-in may zero a field the editor leaves unset. The editor's unset locals
+// get a garbage pattern, so such a field shows in the records compared below.
+TEST(MacSystemStructures, ArePlainAndTheEditorsUnsetLocalsShow)
+{
+  const struct
+  {
+    const char* name;
+    bool plain;
+  } types[] = {
+    { "Rect", std::is_trivial<Rect>::value },
+    { "CGPoint", std::is_trivial<CGPoint>::value },
+    { "CGSize", std::is_trivial<CGSize>::value },
+    { "CGRect", std::is_trivial<CGRect>::value },
+    { "ControlEditTextSelectionRec", std::is_trivial<ControlEditTextSelectionRec>::value },
+    { "ControlFontStyleRec", std::is_trivial<ControlFontStyleRec>::value },
+    { "HMHelpContent", std::is_trivial<HMHelpContent>::value },
+    { "HMHelpContentRec", std::is_trivial<HMHelpContentRec>::value },
+  };
+  for (const auto& t : types) EXPECT_TRUE(t.plain) << t.name;
+#ifndef ORV_UNSET_LOCALS_PATTERNED
+  GTEST_SKIP() << "this compiler cannot pattern unset locals: a field the editor leaves unset may read as 0";
+#endif
+}
 
 TEST_F(CarbonHost, OpensAnEmbeddedPaneWithHandlersAndATimer)
 {
@@ -313,6 +339,7 @@ TEST_F(CarbonHost, PopupMenuNumbersItemsAndAnswersTheChosenOne)
   EXPECT_EQ(built[0].items[0].attributes, 256u);
   EXPECT_TRUE(built[0].items[1].checked);
   EXPECT_EQ(built[0].items[2].attributes, 257u);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
   EXPECT_EQ(MacStandIn::LiveCFObjects(), 0);
   EXPECT_EQ(editor->mCaptureIdx, -1);
@@ -321,6 +348,7 @@ TEST_F(CarbonHost, PopupMenuNumbersItemsAndAnswersTheChosenOne)
   MacStandIn::GetScript().popupMenu = -1;
   EXPECT_EQ(editor->CreateIPopupMenu(&menu, &area), nullptr);
   EXPECT_EQ(menu.GetChosenItemIdx(), 1);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
 
   IPopupMenu empty;
@@ -350,6 +378,51 @@ TEST_F(CarbonHost, PopupSubmenuSeparatorAndHeading)
   EXPECT_EQ(built[0].items[1].attributes, 64u);
   EXPECT_EQ(built[0].items[2].submenu != nullptr, true);
   EXPECT_EQ(built[1].items[1].text, "Slow");
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
+  EXPECT_EQ(MacStandIn::LiveMenus(), 0);
+}
+
+// The menu list holds every menu built for a popup, submenus at any depth,
+// until it is disposed of; a menu only released stays there, and is seen.
+TEST_F(CarbonHost, BuiltMenusStayInTheMenuListUntilDisposedOf)
+{
+  IPopupMenu deep;
+  deep.AddItem("Deep");
+  IPopupMenu sub;
+  sub.AddItem("Inner")->SetSubmenu(&deep);
+  IPopupMenu menu;
+  menu.AddItem("Outer")->SetSubmenu(&sub);
+  menu.AddItem("Plain");
+  struct Case
+  {
+    const char* name;
+    void (*end)(MenuRef);
+    int left;
+  } cases[] = {
+    { "released", [](MenuRef m) { ReleaseMenu(m); }, 3 },
+    { "disposed of", IGraphicsCarbon::DisposeCarbonMenu, 0 },
+  };
+  for (const Case& c : cases)
+  {
+    MenuRef built = IGraphicsCarbon::MakeCarbonMenu(&menu);
+    ASSERT_NE(built, nullptr) << c.name;
+    EXPECT_EQ(MacStandIn::MenusInList(), 3) << c.name;
+    EXPECT_EQ(GetMenuHandle(GetMenuID(built)), built) << c.name;
+    c.end(built);
+    EXPECT_EQ(MacStandIn::MenusInList(), c.left) << c.name;
+    EXPECT_EQ(MacStandIn::LiveMenus(), c.left) << c.name;
+    MacStandIn::DropMenuList();
+    EXPECT_EQ(MacStandIn::LiveMenus(), 0) << c.name;
+  }
+
+  // A popup of the three levels leaves nothing behind either.
+  Open();
+  IRECT area(10, 20, 50, 40);
+  MacStandIn::GetScript().popupMenu = 2;
+  MacStandIn::GetScript().popupItem = 1;
+  EXPECT_EQ(editor->CreateIPopupMenu(&menu, &area), &deep);
+  EXPECT_EQ(deep.GetChosenItemIdx(), 0);
+  EXPECT_EQ(MacStandIn::MenusInList(), 0);
   EXPECT_EQ(MacStandIn::LiveMenus(), 0);
 }
 
@@ -360,7 +433,7 @@ TEST_F(CarbonHost, TextEntryFiltersTypingAndCommitsOnReturn)
   ASSERT_NE(Host()->EntryField(), nullptr);
   EXPECT_TRUE(HasSequence({ "CreateEditUnicodeTextControl 300 100 400 120 [] 0 nostyle", "HIViewAddSubview pane edit",
                             "InstallEventHandler 2", "SetControlData 0 text [42]", "SetControlData 0 selection 0 2",
-                            "SetControlData 0 font 0x45 7 12 1", "SetControlData 0 singleline 1",
+                            "SetControlData 0 font 0x45 7 12 0 0 1", "SetControlData 0 singleline 1",
                             "HIViewSetVisible edit 1", "SetKeyboardFocus edit 5", "SetUserFocusWindow window" }));
 
   // A second entry while one is open is ignored.
@@ -390,6 +463,7 @@ TEST_F(CarbonHost, TextEntryLengthCountsTheSelection)
   Type("7");
   EXPECT_EQ(FieldText(), "1234567");
   ControlEditTextSelectionRec all;
+  all.selStart = 0;
   all.selEnd = 7;
   SetControlData(Host()->EntryField(), 0, kControlEditTextSelectionTag, sizeof(all), &all);
   Type("9");  // typing over the whole selection fits

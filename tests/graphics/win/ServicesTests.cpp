@@ -2,6 +2,10 @@
 // image resources of the Windows editor.
 #include "tests/graphics/win/WinTestSupport.h"
 
+#include <memory>
+#include <string>
+
+#include "effect/EditorLayout.h"
 #include "platform/lice/lice.h"
 
 using WinServices = WinEditorTest;
@@ -211,13 +215,50 @@ TEST_F(WinServices, ClipboardTextAsUtf8)
   CloseClipboard();
 }
 
+namespace
+{
+// A source-tree file as this Windows program sees it (Wine maps drive Z: to the root).
+std::string SourceFile(const char* name)
+{
+  std::string path = ORV_SOURCE_DIR;
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  return path + "/" + name;
+}
+
+// Number of pixels that differ between two bitmaps of the same size.
+long DifferentPixels(LICE_IBitmap* a, LICE_IBitmap* b)
+{
+  long n = 0;
+  const LICE_pixel* pa = a->getBits();
+  const LICE_pixel* pb = b->getBits();
+  for (int y = 0; y < a->getHeight(); ++y)
+    for (int x = 0; x < a->getWidth(); ++x)
+      n += pa[y * a->getRowSpan() + x] != pb[y * b->getRowSpan() + x];
+  return n;
+}
+}  // namespace
+
+// Every image of the editor's table, decoded from the module's resources,
+// has the table's size and the pixels of its file in the source tree.
 TEST_F(WinServices, ImagesFromTheModulesPngResources)
 {
+  for (const EditorLayout::ImageInfo& image : EditorLayout::kImages)
+  {
+    std::unique_ptr<LICE_IBitmap> fromFile(LICE_LoadPNG(SourceFile(image.name).c_str()));
+    ASSERT_NE(fromFile, nullptr) << image.name;
+    std::unique_ptr<LICE_IBitmap> bm(g->LoadBitmapResource(image.id, image.name));
+    ASSERT_NE(bm, nullptr) << image.id << " " << image.name;
+    ASSERT_EQ(bm->getWidth(), image.width) << image.name;
+    ASSERT_EQ(bm->getHeight(), image.height) << image.name;
+    ASSERT_EQ(image.height % image.frames, 0) << image.name;
+    ASSERT_NE(bm->getBits(), nullptr) << image.name;
+    EXPECT_EQ(DifferentPixels(bm.get(), fromFile.get()), 0) << image.name;
+  }
+
+  // By extension, in any letter case; the id alone picks the resource.
   struct Case { int id; const char* name; bool found; int w, h; } cases[] = {
-    { 100, "resources/img/bkg.png", true, 800, 600 },
     { 100, "bkg.PNG", true, 800, 600 },
-    { 101, "knob.png", true, 64, 7680 },
-    { 114, "wave-on-off.png", true, 16, 32 },
+    { 101, "bkg.png", true, 64, 7680 },
     { 100, "bkg.jpg", false, 0, 0 },
     { 100, "bkg", false, 0, 0 },
     { 100, nullptr, false, 0, 0 },
@@ -225,12 +266,11 @@ TEST_F(WinServices, ImagesFromTheModulesPngResources)
   };
   for (const Case& c : cases)
   {
-    LICE_IBitmap* bm = g->LoadBitmapResource(c.id, c.name);
+    std::unique_ptr<LICE_IBitmap> bm(g->LoadBitmapResource(c.id, c.name));
     EXPECT_EQ(bm != nullptr, c.found) << c.id << " " << (c.name ? c.name : "(null)");
     if (!bm) continue;
     EXPECT_EQ(bm->getWidth(), c.w);
     EXPECT_EQ(bm->getHeight(), c.h);
-    delete bm;
   }
   g->mModule = nullptr;
   EXPECT_EQ(g->LoadBitmapResource(100, "bkg.png"), nullptr);

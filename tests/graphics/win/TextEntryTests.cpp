@@ -220,6 +220,106 @@ TEST_F(WinTextEntry, AFreeEntryHandsItsTextToTheControl)
   EXPECT_TRUE(TakeCalls().empty());
 }
 
+namespace
+{
+// A host's modeless dialog: its message loop hands every message to the
+// dialog manager first, which keeps Return and Escape for itself (as the
+// commands IDOK and IDCANCEL) unless the focused window asks for all keys.
+class HostDialog
+{
+public:
+  HostDialog()
+  {
+    // A template without items: DLGTEMPLATE, then empty menu, class and title.
+    alignas(4) WORD tmpl[16] = {};
+    DLGTEMPLATE* t = (DLGTEMPLATE*) tmpl;
+    t->style = WS_POPUP | WS_VISIBLE;
+    t->cx = 200;
+    t->cy = 100;
+    mWnd = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t, nullptr, Proc, (LPARAM) this);
+  }
+  ~HostDialog()
+  {
+    if (mWnd) DestroyWindow(mWnd);
+  }
+  HWND hwnd() const { return mWnd; }
+
+  std::vector<int> mCommands;
+
+private:
+  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+  {
+    if (msg == WM_INITDIALOG)
+    {
+      SetWindowLongPtrA(dlg, DWLP_USER, lParam);
+      return TRUE;
+    }
+    HostDialog* self = (HostDialog*) GetWindowLongPtrA(dlg, DWLP_USER);
+    if (msg == WM_COMMAND && self)
+    {
+      self->mCommands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+    return FALSE;
+  }
+  HWND mWnd = nullptr;
+};
+}  // namespace
+
+TEST_F(WinTextEntry, ReturnAndEscapeReachTheBoxInsideAHostsDialog)
+{
+  HostDialog dialog;
+  ASSERT_NE(dialog.hwnd(), nullptr);
+  ASSERT_NE(g->OpenWindow(dialog.hwnd()), nullptr);
+  struct Case
+  {
+    const char* name;
+    bool parameter;  // else a free entry on b
+    WPARAM key;
+    int state;
+    double value;
+    std::vector<std::string> log;
+  } cases[] = {
+    { "parameter, return", true, VK_RETURN, kTextEntryCommit, 0.75, {} },
+    { "parameter, escape", true, VK_ESCAPE, kTextEntryCancel, 0.0, {} },
+    { "free, return", false, VK_RETURN, kTextEntryCommit, 0.0, { "b text 0.75" } },
+    { "free, escape", false, VK_ESCAPE, kTextEntryCancel, 0.0, {} },
+  };
+  for (const Case& c : cases)
+  {
+    plug.GetParam(0)->Set(0.0);
+    a->mValue = 0.0;
+    ProbeControl* control = c.parameter ? a : b;
+    g->CreateTextEntry(control, &control->mText, &control->mRect, "0", c.parameter ? plug.GetParam(0) : nullptr);
+    HWND box = g->mTextEntryWnd;
+    ASSERT_NE(box, nullptr) << c.name;
+    SendMessageA(box, WM_SETTEXT, 0, (LPARAM) "0.75");
+    MSG key {};
+    key.hwnd = box;
+    key.message = WM_KEYDOWN;
+    key.wParam = c.key;
+    key.lParam = 1;
+    EXPECT_NE(SendMessageA(box, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0) << c.name;
+    EXPECT_NE(SendMessageA(box, WM_GETDLGCODE, c.key, (LPARAM) &key) & DLGC_WANTALLKEYS, 0) << c.name;
+
+    EXPECT_TRUE(IsDialogMessageA(dialog.hwnd(), &key)) << c.name;
+    EXPECT_TRUE(dialog.mCommands.empty()) << c.name << ": the dialog took the key";
+    EXPECT_EQ(g->mTextEntryState, c.state) << c.name;
+    Tick();
+    EXPECT_EQ(g->mTextEntryWnd, nullptr) << c.name;
+    EXPECT_EQ(plug.GetParam(0)->Value(), c.value) << c.name;
+    EXPECT_EQ(TakeLog(), c.log) << c.name;
+    TakeCalls();
+    dialog.mCommands.clear();
+    if (g->mTextEntryWnd)
+    {
+      g->CancelTextEntry();  // so that the next case opens its own box
+      Tick();
+    }
+  }
+  g->CloseWindow();
+}
+
 TEST_F(WinTextEntry, ClosingTheWindowEndsTheEntryUncommitted)
 {
   ASSERT_NE(Open(), nullptr);

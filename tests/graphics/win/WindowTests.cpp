@@ -2,14 +2,17 @@
 // redraw timer, mouse, capture, wheel, keys, resizing and the cursor.
 #include "tests/graphics/win/WinTestSupport.h"
 
+#include <memory>
+
 #include "tests/graphics/TestSupport.h"
 
 namespace
 {
 bool ClassRegistered()
 {
-  WNDCLASSA wc {};
-  return GetClassInfoA(GetModuleHandleA(nullptr), IGraphicsWin::kWndClassName, &wc) != 0;
+  WNDCLASSEXA wc {};
+  wc.cbSize = sizeof(wc);
+  return GetClassInfoExA(GetModuleHandleA(nullptr), IGraphicsWin::kWndClassName, &wc) != 0;
 }
 
 POINT ScreenPoint(HWND w, int x, int y)
@@ -132,6 +135,42 @@ TEST_F(WinWindow, DestroyedWithItsParent)
   ASSERT_NE(Open(), nullptr);
   Tick();  // no stale entry is acted on
   EXPECT_TRUE(TakeCalls().empty());
+}
+
+// The class cannot go while the window that used it last is being destroyed
+// with its parent; it goes once the host lets go of the view or of the
+// instance, and a later instance opens its window either way.
+TEST_F(WinWindow, ClassOfAWindowDestroyedWithItsParentGoesLater)
+{
+  struct Case
+  {
+    const char* name;
+    bool deleteInstance;  // else the view is closed
+  } cases[] = { { "view closed", false }, { "instance deleted", true } };
+  for (const Case& c : cases)
+  {
+    auto plugOfFirst = std::make_unique<RecordingPlug>(1);
+    IGraphicsWin* first = new IGraphicsWin(plugOfFirst.get(), 50, 50);
+    first->mModule = GetModuleHandleA(nullptr);
+    plugOfFirst->SetEditorGraphics(first);
+    auto parent = std::make_unique<HostWindow>();
+    ASSERT_NE(first->OpenWindow(parent->hwnd()), nullptr) << c.name;
+    parent.reset();  // the host destroys its window with ours inside
+    EXPECT_FALSE(first->IsWindowOpen()) << c.name;
+    EXPECT_EQ(IGraphicsWin::WndClassUsers(), 0) << c.name;
+    if (c.deleteInstance)
+      plugOfFirst.reset();
+    else
+      first->CloseWindow();
+    EXPECT_FALSE(ClassRegistered()) << c.name;
+
+    HWND w = Open();
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_TRUE(IsWindow(w)) << c.name;
+    EXPECT_TRUE(ClassRegistered()) << c.name;
+    g->CloseWindow();
+    EXPECT_FALSE(ClassRegistered()) << c.name;
+  }
 }
 
 TEST_F(WinWindow, PaintCopiesTheBackBufferAndValidates)

@@ -183,15 +183,17 @@ AAX_Result IPlugAAX::OnHostParameterValue(AAX_CParamID id, double normalized, AA
   if (!param) return AAX_ERROR_INVALID_PARAMETER_ID;
   if (std::isnan(normalized)) return AAX_SUCCESS;
   normalized = normalized < 0.0 ? 0.0 : (normalized > 1.0 ? 1.0 : normalized);
-  param->UpdateNormalizedValue(normalized);
-
-  const int idx = ParamIdxFromAAXID(id);
-  if (idx >= 0 && idx < NParams())
   {
+    // The render call reads the master bypass under the mutex.
     WDL_MutexLock lock(&mMutex);
-    GetParam(idx)->SetNormalized(normalized);
-    if (mGraphics) mGraphics->SetParameterFromPlug(idx, normalized, true);
-    OnParamChange(idx);
+    param->UpdateNormalizedValue(normalized);
+    const int idx = ParamIdxFromAAXID(id);
+    if (idx >= 0 && idx < NParams())
+    {
+      GetParam(idx)->SetNormalized(normalized);
+      if (mGraphics) mGraphics->SetParameterFromPlug(idx, normalized, true);
+      OnParamChange(idx);
+    }
   }
   AAX_Result result = AAX_SUCCESS;
   try

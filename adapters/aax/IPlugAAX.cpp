@@ -151,8 +151,9 @@ AAX_Result IPlugAAX::CreateParameters()
         std::map<int32_t, std::string> texts;
         for (int k = 0; k < p->GetNDisplayTexts(); ++k)
         {
-          const IParam::DisplayText& t = p->mDisplayTexts.Get()[k];
-          texts[t.mValue] = t.mText;
+          int value = 0;
+          const char* text = p->GetDisplayTextAt(k, &value);
+          texts[value] = text;
         }
         param = new AAX_CParameter<int32_t>(
           id, p->GetName(), (int32_t) p->GetDefault(),

@@ -24,7 +24,137 @@ void Click(HWND w, int x, int y, WPARAM keys)
   SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(x, y + 30));
   SendMessageA(w, WM_LBUTTONUP, keys, MAKELPARAM(x, y + 30));
 }
+
+// The Alt key as the thread's key state holds it (what GetKeyState reads).
+void SetThreadAlt(bool down)
+{
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_MENU] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+// The Alt key as the keyboard holds it (what GetAsyncKeyState reads); the
+// key message it queues is not processed until the thread pumps.
+void SendAlt(bool down)
+{
+  INPUT in {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = VK_MENU;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof(in));
+}
+
+// Takes the thread's key messages out of its queue without dispatching them
+// (an Alt press and release would open the frame's menu mode), for ms milliseconds.
+void DrainKeys(int ms)
+{
+  const DWORD end = GetTickCount() + (DWORD) ms;
+  MSG msg;
+  while ((int) (end - GetTickCount()) > 0)
+  {
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    {
+    }
+    Sleep(1);
+  }
+}
+
+// An instance with its editor object, as the host makes them.
+struct HostEditor
+{
+  HostEditor(const AAXHostEffectDescriptor* effect, const AAXHostComponentDescriptor* component)
+    : inst(effect, component), gui(effect->CreateEffectGUI())
+  {
+  }
+  AAXHostInstance inst;
+  std::unique_ptr<AAX_IEffectGUI> gui;
+};
 }  // namespace
+
+// A window that is gone cannot take the editor: the host hears it, and a
+// real window afterwards still does.
+TEST_F(AAXHost, EditorInAWindowThatIsGoneIsReported)
+{
+  HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  ASSERT_TRUE(DestroyWindow(gone));
+  HostFrameWindow frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight);
+  ASSERT_NE(frame.hwnd(), nullptr);
+  HostEditor h(Effect(), Component(k32));
+  ASSERT_TRUE(h.inst.IsReady());
+  ASSERT_NE(h.gui, nullptr);
+  ASSERT_EQ(h.gui->Initialize(h.inst.mEffect), AAX_SUCCESS);
+
+  RecordingViewContainer lost, real;
+  lost.mWindow = gone;
+  real.mWindow = frame.hwnd();
+  EXPECT_EQ(h.gui->SetViewContainer(&lost), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(h.gui->SetViewContainer(&real), AAX_SUCCESS);
+  Pump(50);
+  EXPECT_NE(GetWindow(frame.hwnd(), GW_CHILD), nullptr);
+  EXPECT_EQ(h.gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(GetWindow(frame.hwnd(), GW_CHILD), nullptr);
+}
+
+// In the host's frame a click reads the Alt key as the keyboard holds it at
+// the click, not as the thread's key state last saw it.
+TEST_F(AAXHost, ClickReadsTheAltKeyOfTheKeyboard)
+{
+  HostFrameWindow frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight);
+  ASSERT_NE(frame.hwnd(), nullptr);
+  HostEditor h(Effect(), Component(k32));
+  ASSERT_TRUE(h.inst.IsReady());
+  ASSERT_EQ(h.gui->Initialize(h.inst.mEffect), AAX_SUCCESS);
+  RecordingViewContainer container;
+  container.mWindow = frame.hwnd();
+  container.mMouseDownAnswer = AAX_SUCCESS;  // the host takes every click
+  ASSERT_EQ(h.gui->SetViewContainer(&container), AAX_SUCCESS);
+  Pump(120);
+  HWND editor = GetWindow(frame.hwnd(), GW_CHILD);
+  ASSERT_NE(editor, nullptr);
+
+  // The threshold control: the first click the host is offered for parameter "1".
+  int x = -1, y = -1;
+  for (int py = 10; py < kHeight && x < 0; py += 40)
+    for (int px = 10; px < kWidth && x < 0; px += 40)
+    {
+      container.mCalls.clear();
+      Click(editor, px, py, 0);
+      if (!container.mCalls.empty() && container.mCalls.back() == "mousedown 1 0")
+      {
+        x = px;
+        y = py;
+      }
+    }
+  ASSERT_GE(x, 0) << "no click reached the threshold control";
+
+  struct Row
+  {
+    const char* what;
+    bool threadAlt, keyboardAlt;
+    const char* offered;  // ctrl (8), alt (4)
+  };
+  const Row rows[] = {
+    {"no Alt", false, false, "mousedown 1 8"},
+    {"Alt held on the keyboard, not yet seen by the thread", false, true, "mousedown 1 12"},
+    {"Alt in the thread's state, released on the keyboard", true, false, "mousedown 1 8"},
+  };
+  for (const Row& r : rows)
+  {
+    SCOPED_TRACE(r.what);
+    if (r.keyboardAlt) SendAlt(true);
+    SetThreadAlt(r.threadAlt);
+    container.mCalls.clear();
+    Click(editor, x, y, MK_CONTROL);
+    if (r.keyboardAlt) SendAlt(false);
+    DrainKeys(30);
+    SetThreadAlt(false);
+    EXPECT_EQ(container.mCalls, std::vector<std::string>({r.offered}));
+  }
+  EXPECT_TRUE(h.inst.mAutomation.mCalls.empty());
+  ASSERT_EQ(h.gui->SetViewContainer(nullptr), AAX_SUCCESS);
+}
 
 TEST_F(AAXHost, EditorOpensInTheHostsWindow)
 {

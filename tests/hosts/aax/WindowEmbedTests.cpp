@@ -105,6 +105,7 @@ TEST_F(AAXHost, ClickReadsTheAltKeyOfTheKeyboard)
   ASSERT_NE(frame.hwnd(), nullptr);
   HostEditor h(Effect(), Component(k32));
   ASSERT_TRUE(h.inst.IsReady());
+  ASSERT_NE(h.gui, nullptr);
   ASSERT_EQ(h.gui->Initialize(h.inst.mEffect), AAX_SUCCESS);
   RecordingViewContainer container;
   container.mWindow = frame.hwnd();

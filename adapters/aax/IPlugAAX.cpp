@@ -375,9 +375,13 @@ AAX_Result IPlugAAX::ReadStateChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chun
   {
     return AAX_ERROR_INVALID_ARGUMENT;
   }
-  for (int i = 0; i < NParams(); ++i)
-    if (const char* pid = PublishedID(i)) SetParameterNormalizedValue(pid, GetParam(i)->GetNormalized());
-  RefreshParamControls();
+  {
+    // The editor's edits set the same values under the mutex.
+    WDL_MutexLock lock(&mMutex);
+    for (int i = 0; i < NParams(); ++i)
+      if (const char* pid = PublishedID(i)) SetParameterNormalizedValue(pid, GetParam(i)->GetNormalized());
+    RefreshParamControls();
+  }
   IncrementChangeCounter();
   return AAX_SUCCESS;
 }

@@ -3,10 +3,12 @@
 // headless editor.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adapters/aax/AAX_CEffectGUI_IPLUG.h"
@@ -530,5 +532,74 @@ TEST_F(AAXEditor, MouseDownIsOfferedToTheHost)
   ASSERT_GE(mAutomation.mCalls.size(), 2u);
   EXPECT_EQ(mAutomation.mCalls.front(), "touch 1");
   EXPECT_EQ(mAutomation.mCalls.back(), "release 1");
+}
+
+// The three threads at once: a user drags the Threshold knob and the editor
+// redraws, the host applies values and restores a chunk, blocks render. Run
+// under ThreadSanitizer (./test.sh runs this program in that build too).
+TEST_F(AAXEditor, UserHostAndRenderThreadsTogether)
+{
+  ASSERT_EQ(mGUI->SetViewContainer(&mContainer), AAX_SUCCESS);
+  int x = 0, y = 0;
+  PointOf(kThreshold, &x, &y);
+  std::vector<char> saved(kAAX_ChunkHeaderSize + 1024, 0);
+  AAX_SPlugInChunk* chunk = reinterpret_cast<AAX_SPlugInChunk*>(saved.data());
+  chunk->fChunkID = (AAX_CTypeID) mPlug->GetUniqueID();
+  ASSERT_EQ(mEffectParams->WriteStateChunk(chunk->fChunkID, chunk), AAX_SUCCESS);
+
+  std::atomic<bool> stop {false};
+  std::atomic<int> blocks {0}, hostRounds {0};
+  std::thread render([&] {
+    std::vector<float> in[3], out[2];
+    float* inPtrs[3];
+    float* outPtrs[2];
+    for (int c = 0; c < 3; ++c)
+    {
+      in[c].assign(64, 0.25f);
+      inPtrs[c] = in[c].data();
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+      out[c].assign(64, 0.0f);
+      outPtrs[c] = out[c].data();
+    }
+    for (int b = 0; !stop.load(); ++b)
+    {
+      Render(2, b % 2 == 0, 64, inPtrs, outPtrs);
+      blocks.fetch_add(1);
+    }
+  });
+  std::thread host([&] {
+    for (int round = 0; !stop.load(); ++round)
+    {
+      mEffectParams->OnHostParameterValue("1", (double) (round % 10) / 10.0, AAX_eUpdateSource_Parameter);
+      mEffectParams->OnHostParameterValue("MasterBypassID", round % 3 == 0 ? 1.0 : 0.0, AAX_eUpdateSource_Parameter);
+      mEffectParams->ReadStateChunk(chunk->fChunkID, chunk);
+      hostRounds.fetch_add(1);
+    }
+  });
+  IMouseState left(true, false, false, false, false);
+  for (int i = 0; i < 50 || blocks.load() < 50 || hostRounds.load() < 50; ++i)
+  {
+    mEditor->OnMouseDown(x, y, &left);
+    mEditor->OnMouseDrag(x, y - 20, &left);
+    mEditor->OnMouseUp(x, y - 20, &left);
+    mEditor->PumpFrame();
+    if (i > 100000) break;
+  }
+  stop.store(true);
+  render.join();
+  host.join();
+  EXPECT_GE(blocks.load(), 50);
+  EXPECT_GE(hostRounds.load(), 50);
+  // Every gesture the user made reached the host whole.
+  int touches = 0, releases = 0;
+  for (const std::string& call : mAutomation.mCalls)
+  {
+    if (call == "touch 1") ++touches;
+    if (call == "release 1") ++releases;
+  }
+  EXPECT_GE(touches, 50);
+  EXPECT_EQ(touches, releases);
 }
 }  // namespace

@@ -40,7 +40,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::AttachToViewContainer()
   }
   catch (...)
   {
-    opened = nullptr;
+    // reported below as a window that did not open
   }
   if (opened) return AAX_SUCCESS;
   mGraphics->mHostViewContainer = nullptr;

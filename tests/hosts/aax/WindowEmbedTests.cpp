@@ -60,15 +60,22 @@ void DrainKeys(int ms)
   }
 }
 
-// An instance with its editor object, as the host makes them.
+// The host's frame window, an instance and its editor object initialised,
+// as the host makes them.
 struct HostEditor
 {
   HostEditor(const AAXHostEffectDescriptor* effect, const AAXHostComponentDescriptor* component)
-    : inst(effect, component), gui(effect->CreateEffectGUI())
+    : frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight), inst(effect, component),
+      gui(effect->CreateEffectGUI())
   {
+    if (gui && inst.IsReady()) initResult = gui->Initialize(inst.mEffect);
   }
+  bool Ready() const { return frame.hwnd() && inst.IsReady() && gui && initResult == AAX_SUCCESS; }
+
+  HostFrameWindow frame;
   AAXHostInstance inst;
   std::unique_ptr<AAX_IEffectGUI> gui;
+  AAX_Result initResult = AAX_ERROR_NULL_OBJECT;
 };
 }  // namespace
 
@@ -79,40 +86,32 @@ TEST_F(AAXHost, EditorInAWindowThatIsGoneIsReported)
   HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(gone, nullptr);
   ASSERT_TRUE(DestroyWindow(gone));
-  HostFrameWindow frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight);
-  ASSERT_NE(frame.hwnd(), nullptr);
   HostEditor h(Effect(), Component(k32));
-  ASSERT_TRUE(h.inst.IsReady());
-  ASSERT_NE(h.gui, nullptr);
-  ASSERT_EQ(h.gui->Initialize(h.inst.mEffect), AAX_SUCCESS);
+  ASSERT_TRUE(h.Ready());
 
   RecordingViewContainer lost, real;
   lost.mWindow = gone;
-  real.mWindow = frame.hwnd();
+  real.mWindow = h.frame.hwnd();
   EXPECT_EQ(h.gui->SetViewContainer(&lost), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(h.gui->SetViewContainer(&real), AAX_SUCCESS);
   Pump(50);
-  EXPECT_NE(GetWindow(frame.hwnd(), GW_CHILD), nullptr);
+  EXPECT_NE(GetWindow(h.frame.hwnd(), GW_CHILD), nullptr);
   EXPECT_EQ(h.gui->SetViewContainer(nullptr), AAX_SUCCESS);
-  EXPECT_EQ(GetWindow(frame.hwnd(), GW_CHILD), nullptr);
+  EXPECT_EQ(GetWindow(h.frame.hwnd(), GW_CHILD), nullptr);
 }
 
 // In the host's frame a click reads the Alt key as the keyboard holds it at
 // the click, not as the thread's key state last saw it.
 TEST_F(AAXHost, ClickReadsTheAltKeyOfTheKeyboard)
 {
-  HostFrameWindow frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight);
-  ASSERT_NE(frame.hwnd(), nullptr);
   HostEditor h(Effect(), Component(k32));
-  ASSERT_TRUE(h.inst.IsReady());
-  ASSERT_NE(h.gui, nullptr);
-  ASSERT_EQ(h.gui->Initialize(h.inst.mEffect), AAX_SUCCESS);
+  ASSERT_TRUE(h.Ready());
   RecordingViewContainer container;
-  container.mWindow = frame.hwnd();
+  container.mWindow = h.frame.hwnd();
   container.mMouseDownAnswer = AAX_SUCCESS;  // the host takes every click
   ASSERT_EQ(h.gui->SetViewContainer(&container), AAX_SUCCESS);
   Pump(120);
-  HWND editor = GetWindow(frame.hwnd(), GW_CHILD);
+  HWND editor = GetWindow(h.frame.hwnd(), GW_CHILD);
   ASSERT_NE(editor, nullptr);
 
   // The threshold control: the first click the host is offered for parameter "1".

@@ -27,20 +27,24 @@ void AAX_CEffectGUI_IPLUG::FindGraphics()
 #endif
 }
 
-void AAX_CEffectGUI_IPLUG::AttachToViewContainer()
+AAX_Result AAX_CEffectGUI_IPLUG::AttachToViewContainer()
 {
   AAX_IViewContainer* container = GetViewContainer();
   void* window = container ? container->GetPtr() : nullptr;
-  if (!window || !mGraphics) return;
+  if (!window || !mGraphics) return AAX_SUCCESS;
   mGraphics->mHostViewContainer = container;
+  void* opened = nullptr;
   try
   {
-    mGraphics->OpenWindow(window);
+    opened = mGraphics->OpenWindow(window);
   }
   catch (...)
   {
-    mGraphics->mHostViewContainer = nullptr;
+    // reported below as a window that did not open
   }
+  if (opened) return AAX_SUCCESS;
+  mGraphics->mHostViewContainer = nullptr;
+  return AAX_ERROR_NULL_OBJECT;
 }
 
 void AAX_CEffectGUI_IPLUG::DetachFromViewContainer()

@@ -11,7 +11,9 @@ public:
   AAX_Result GetEditorSize(AAX_Point* size) const override;
   // Finds the editor of the instance behind the effect parameters object.
   void FindGraphics() override;
-  void AttachToViewContainer() override;
+  // Without a native window or an editor nothing opens and nothing is
+  // reported; an editor window that does not open is AAX_ERROR_NULL_OBJECT.
+  AAX_Result AttachToViewContainer() override;
   void DetachFromViewContainer() override;
 
   IGraphics* mGraphics = nullptr;  // the instance's; not owned

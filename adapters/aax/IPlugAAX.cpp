@@ -151,8 +151,9 @@ AAX_Result IPlugAAX::CreateParameters()
         std::map<int32_t, std::string> texts;
         for (int k = 0; k < p->GetNDisplayTexts(); ++k)
         {
-          const IParam::DisplayText& t = p->mDisplayTexts.Get()[k];
-          texts[t.mValue] = t.mText;
+          int value = 0;
+          const char* text = p->GetDisplayTextAt(k, &value);
+          texts[value] = text;
         }
         param = new AAX_CParameter<int32_t>(
           id, p->GetName(), (int32_t) p->GetDefault(),
@@ -183,15 +184,17 @@ AAX_Result IPlugAAX::OnHostParameterValue(AAX_CParamID id, double normalized, AA
   if (!param) return AAX_ERROR_INVALID_PARAMETER_ID;
   if (std::isnan(normalized)) return AAX_SUCCESS;
   normalized = normalized < 0.0 ? 0.0 : (normalized > 1.0 ? 1.0 : normalized);
-  param->UpdateNormalizedValue(normalized);
-
-  const int idx = ParamIdxFromAAXID(id);
-  if (idx >= 0 && idx < NParams())
   {
+    // The render call reads the master bypass under the mutex.
     WDL_MutexLock lock(&mMutex);
-    GetParam(idx)->SetNormalized(normalized);
-    if (mGraphics) mGraphics->SetParameterFromPlug(idx, normalized, true);
-    OnParamChange(idx);
+    param->UpdateNormalizedValue(normalized);
+    const int idx = ParamIdxFromAAXID(id);
+    if (idx >= 0 && idx < NParams())
+    {
+      GetParam(idx)->SetNormalized(normalized);
+      if (mGraphics) mGraphics->SetParameterFromPlug(idx, normalized, true);
+      OnParamChange(idx);
+    }
   }
   AAX_Result result = AAX_SUCCESS;
   try
@@ -372,9 +375,13 @@ AAX_Result IPlugAAX::ReadStateChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chun
   {
     return AAX_ERROR_INVALID_ARGUMENT;
   }
-  for (int i = 0; i < NParams(); ++i)
-    if (const char* pid = PublishedID(i)) SetParameterNormalizedValue(pid, GetParam(i)->GetNormalized());
-  RefreshParamControls();
+  {
+    // The editor's edits set the same values under the mutex.
+    WDL_MutexLock lock(&mMutex);
+    for (int i = 0; i < NParams(); ++i)
+      if (const char* pid = PublishedID(i)) SetParameterNormalizedValue(pid, GetParam(i)->GetNormalized());
+    RefreshParamControls();
+  }
   IncrementChangeCounter();
   return AAX_SUCCESS;
 }

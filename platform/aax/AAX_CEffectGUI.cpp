@@ -21,12 +21,9 @@ AAX_Result AAX_CEffectGUI::SetViewContainer(AAX_IViewContainer* container)
     DetachFromViewContainer();
     mViewContainer = nullptr;
   }
-  if (container)
-  {
-    mViewContainer = container;
-    AttachToViewContainer();
-  }
-  return AAX_SUCCESS;
+  if (!container) return AAX_SUCCESS;
+  mViewContainer = container;
+  return AttachToViewContainer();
 }
 
 AAX_Result AAX_CEffectGUI::GetViewSize(AAX_Point* size) const

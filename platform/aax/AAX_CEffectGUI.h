@@ -16,15 +16,18 @@ public:
   AAX_Result Initialize(AAX_IEffectParameters* effect) override;
   // Closes an open frame first.
   AAX_Result Uninitialize() override;
-  // A frame: AttachToViewContainer (after detaching a previous one);
-  // null: DetachFromViewContainer, then the frame is forgotten.
+  // A frame: AttachToViewContainer (after detaching a previous one), whose
+  // answer is the result; null: DetachFromViewContainer, then the frame is
+  // forgotten (AAX_SUCCESS).
   AAX_Result SetViewContainer(AAX_IViewContainer* container) override;
   AAX_Result GetViewSize(AAX_Point* size) const override;
 
   // ---- Hooks of the derived class
   // Makes the view contents.
   virtual void FindGraphics() {}
-  virtual void AttachToViewContainer() {}
+  // Opens the view contents in the frame: AAX_SUCCESS, or the failure that
+  // kept them out of it.
+  virtual AAX_Result AttachToViewContainer() { return AAX_SUCCESS; }
   virtual void DetachFromViewContainer() {}
   virtual AAX_Result GetEditorSize(AAX_Point* size) const;
 

@@ -3,10 +3,12 @@
 // headless editor.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adapters/aax/AAX_CEffectGUI_IPLUG.h"
@@ -267,12 +269,34 @@ TEST_F(AAXAdapter, GesturesByParameterID)
 
 // ---------------------------------------------------------------- editor
 
+// The effect, counting the hook the adapter calls once the host resized the editor.
+class ResizeCountingEffect : public DravoltOrvandel
+{
+public:
+  void OnEditorResized() override { ++mResized; }
+  int mResized = 0;
+};
+
+// An editor whose window does not open.
+class RefusingEditor : public IGraphicsHeadless
+{
+public:
+  using IGraphicsHeadless::IGraphicsHeadless;
+  void* OpenWindow(void* parentWindow) override
+  {
+    mOpenParents.push_back(parentWindow);
+    return nullptr;
+  }
+};
+
 class AAXEditor : public AAXAdapter
 {
 protected:
   void SetUp() override
   {
-    AAXAdapter::SetUp();
+    mEffect = new ResizeCountingEffect();
+    mPlug = mEffect;
+    mEffectParams = static_cast<AAX_CIPlugParameters*>(mEffect);
     Publish();
     mGUI.reset(CreateAAXEditor());
     ASSERT_NE(mGUI, nullptr);
@@ -303,6 +327,16 @@ protected:
     FAIL() << "no control of parameter " << paramIdx;
   }
 
+  // The control value of a parameter's first control.
+  double ControlValue(int paramIdx)
+  {
+    for (int i = 0; i < mEditor->NControls(); ++i)
+      if (mEditor->GetControl(i)->ParamIdx() == paramIdx) return mEditor->GetControl(i)->mValue;
+    ADD_FAILURE() << "no control of parameter " << paramIdx;
+    return -1.0;
+  }
+
+  ResizeCountingEffect* mEffect = nullptr;
   std::unique_ptr<AAX_IEffectGUI> mGUI;
   IGraphicsHeadless* mEditor = nullptr;
   RecordingViewContainer mContainer;
@@ -317,29 +351,103 @@ TEST_F(AAXEditor, OpensAndClosesInTheHostsFrame)
   EXPECT_EQ(size.horz, 800.0f);
 
   RecordingViewContainer noWindow;
-  mGUI->SetViewContainer(&noWindow);
+  EXPECT_EQ(mGUI->SetViewContainer(&noWindow), AAX_SUCCESS);
   EXPECT_TRUE(mEditor->mOpenParents.empty());
   EXPECT_EQ(mEditor->mHostViewContainer, nullptr);
 
-  mGUI->SetViewContainer(&mContainer);
+  EXPECT_EQ(mGUI->SetViewContainer(&mContainer), AAX_SUCCESS);
   EXPECT_EQ(mEditor->mOpenParents, std::vector<void*>({&mParentWindow}));
   EXPECT_EQ(mEditor->mHostViewContainer, &mContainer);
   EXPECT_NE(mEditor->GetWindow(), nullptr);
 
-  mPlug->RequestEditorResize(800, 600);
-  EXPECT_EQ(mContainer.mCalls, std::vector<std::string>({"size 600 800"}));
-
-  mGUI->SetViewContainer(nullptr);
+  EXPECT_EQ(mGUI->SetViewContainer(nullptr), AAX_SUCCESS);
   EXPECT_EQ(mEditor->GetWindow(), nullptr);
   EXPECT_EQ(mEditor->mHostViewContainer, nullptr);
-  // Without a frame the resize skips the frame.
-  mPlug->RequestEditorResize(640, 480);
-  EXPECT_EQ(mContainer.mCalls.size(), 1u);
 
   // A later frame opens the same editor again.
-  mGUI->SetViewContainer(&mContainer);
+  EXPECT_EQ(mGUI->SetViewContainer(&mContainer), AAX_SUCCESS);
   EXPECT_EQ(mEditor->mOpenParents.size(), 2u);
   EXPECT_EQ(mPlug->GetEditor(), mEditor);
+}
+
+// An editor window that does not open in the host's frame is reported, and
+// the editor keeps no frame.
+TEST_F(AAXEditor, AWindowThatDoesNotOpenIsReported)
+{
+  AAX_CEffectGUI_IPLUG gui;
+  ASSERT_EQ(gui.Initialize(mEffectParams), AAX_SUCCESS);
+  RefusingEditor refusing(mPlug, 800, 600);
+  gui.mGraphics = &refusing;
+  EXPECT_EQ(gui.SetViewContainer(&mContainer), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(refusing.mOpenParents, std::vector<void*>({&mParentWindow}));
+  EXPECT_EQ(refusing.mHostViewContainer, nullptr);
+  EXPECT_EQ(gui.SetViewContainer(nullptr), AAX_SUCCESS);
+}
+
+// A resize the effect asks for goes to the host's frame as height, width,
+// and the effect hears that its editor was resized; without a frame the
+// frame is skipped.
+TEST_F(AAXEditor, ResizeGoesToTheFrameAndBackToTheEffect)
+{
+  struct Row
+  {
+    bool frame;
+    int w, h;
+    std::vector<std::string> frameCalls;
+    int resized;
+  };
+  const Row rows[] = {
+    {true, 800, 600, {"size 600 800"}, 1},
+    {true, 640, 480, {"size 480 640"}, 1},
+    {false, 640, 480, {}, 1},
+  };
+  for (const Row& r : rows)
+  {
+    SCOPED_TRACE(::testing::Message() << r.w << " x " << r.h << (r.frame ? " in a frame" : " without a frame"));
+    ASSERT_EQ(mGUI->SetViewContainer(r.frame ? &mContainer : nullptr), AAX_SUCCESS);
+    mContainer.mCalls.clear();
+    mEffect->mResized = 0;
+    mPlug->RequestEditorResize(r.w, r.h);
+    EXPECT_EQ(mContainer.mCalls, r.frameCalls);
+    EXPECT_EQ(mEffect->mResized, r.resized);
+  }
+}
+
+// The editor's controls follow what the host changes: a host value, and
+// every value of a chunk the host restores.
+TEST_F(AAXEditor, ControlsFollowTheHost)
+{
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("1", 0.25, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("17", 0.5, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  std::vector<char> saved(kAAX_ChunkHeaderSize + 1024, 0);
+  AAX_SPlugInChunk* chunk = reinterpret_cast<AAX_SPlugInChunk*>(saved.data());
+  chunk->fChunkID = (AAX_CTypeID) mPlug->GetUniqueID();
+  ASSERT_EQ(mEffectParams->WriteStateChunk(chunk->fChunkID, chunk), AAX_SUCCESS);
+
+  struct Row
+  {
+    const char* what;
+    bool restore;      // restore the chunk instead of a host value
+    const char* id;    // host value: parameter ID and value
+    double value;
+    double threshold;  // control values afterwards: Threshold and Dry/Wet
+    double dryWet;
+  };
+  const Row rows[] = {
+    {"host value of Threshold", false, "1", 0.75, 0.75, 0.5},
+    {"host value of Dry/Wet", false, "17", 1.0, 0.75, 1.0},
+    {"chunk restored", true, nullptr, 0.0, 0.25, 0.5},
+  };
+  for (const Row& r : rows)
+  {
+    SCOPED_TRACE(r.what);
+    if (r.restore)
+      ASSERT_EQ(mEffectParams->ReadStateChunk(chunk->fChunkID, chunk), AAX_SUCCESS);
+    else
+      ASSERT_EQ(mEffectParams->OnHostParameterValue(r.id, r.value, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+    EXPECT_NEAR(ControlValue(kThreshold), r.threshold, 1e-9);
+    EXPECT_NEAR(ControlValue(kDryWet), r.dryWet, 1e-9);
+  }
 }
 
 TEST(AAXEditorObject, WithoutAnInstanceLeavesTheSizeAlone)
@@ -424,5 +532,74 @@ TEST_F(AAXEditor, MouseDownIsOfferedToTheHost)
   ASSERT_GE(mAutomation.mCalls.size(), 2u);
   EXPECT_EQ(mAutomation.mCalls.front(), "touch 1");
   EXPECT_EQ(mAutomation.mCalls.back(), "release 1");
+}
+
+// The three threads at once: a user drags the Threshold knob and the editor
+// redraws, the host applies values and restores a chunk, blocks render. Run
+// under ThreadSanitizer (./test.sh runs this program in that build too).
+TEST_F(AAXEditor, UserHostAndRenderThreadsTogether)
+{
+  ASSERT_EQ(mGUI->SetViewContainer(&mContainer), AAX_SUCCESS);
+  int x = 0, y = 0;
+  PointOf(kThreshold, &x, &y);
+  std::vector<char> saved(kAAX_ChunkHeaderSize + 1024, 0);
+  AAX_SPlugInChunk* chunk = reinterpret_cast<AAX_SPlugInChunk*>(saved.data());
+  chunk->fChunkID = (AAX_CTypeID) mPlug->GetUniqueID();
+  ASSERT_EQ(mEffectParams->WriteStateChunk(chunk->fChunkID, chunk), AAX_SUCCESS);
+
+  std::atomic<bool> stop {false};
+  std::atomic<int> blocks {0}, hostRounds {0};
+  std::thread render([&] {
+    std::vector<float> in[3], out[2];
+    float* inPtrs[3];
+    float* outPtrs[2];
+    for (int c = 0; c < 3; ++c)
+    {
+      in[c].assign(64, 0.25f);
+      inPtrs[c] = in[c].data();
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+      out[c].assign(64, 0.0f);
+      outPtrs[c] = out[c].data();
+    }
+    for (int b = 0; !stop.load(); ++b)
+    {
+      Render(2, b % 2 == 0, 64, inPtrs, outPtrs);
+      blocks.fetch_add(1);
+    }
+  });
+  std::thread host([&] {
+    for (int round = 0; !stop.load(); ++round)
+    {
+      mEffectParams->OnHostParameterValue("1", (double) (round % 10) / 10.0, AAX_eUpdateSource_Parameter);
+      mEffectParams->OnHostParameterValue("MasterBypassID", round % 3 == 0 ? 1.0 : 0.0, AAX_eUpdateSource_Parameter);
+      mEffectParams->ReadStateChunk(chunk->fChunkID, chunk);
+      hostRounds.fetch_add(1);
+    }
+  });
+  IMouseState left(true, false, false, false, false);
+  for (int i = 0; i < 50 || blocks.load() < 50 || hostRounds.load() < 50; ++i)
+  {
+    mEditor->OnMouseDown(x, y, &left);
+    mEditor->OnMouseDrag(x, y - 20, &left);
+    mEditor->OnMouseUp(x, y - 20, &left);
+    mEditor->PumpFrame();
+    if (i > 100000) break;
+  }
+  stop.store(true);
+  render.join();
+  host.join();
+  EXPECT_GE(blocks.load(), 50);
+  EXPECT_GE(hostRounds.load(), 50);
+  // Every gesture the user made reached the host whole.
+  int touches = 0, releases = 0;
+  for (const std::string& call : mAutomation.mCalls)
+  {
+    if (call == "touch 1") ++touches;
+    if (call == "release 1") ++releases;
+  }
+  EXPECT_GE(touches, 50);
+  EXPECT_EQ(touches, releases);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // view container. Each records its calls as lines.
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,14 @@ public:
   std::vector<std::string> mCalls;
 
 private:
+  // The host takes requests from any thread.
   AAX_Result Add(const std::string& line)
   {
+    std::lock_guard<std::mutex> lock(mLock);
     mCalls.push_back(line);
     return AAX_SUCCESS;
   }
+  std::mutex mLock;
 };
 
 class ScriptedTransport : public AAX_ITransport

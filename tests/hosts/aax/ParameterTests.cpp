@@ -109,11 +109,21 @@ TEST_F(AAXInstance, PublishedParametersInOrder)
 // ends and in between: what the host shows is the value the effect stores.
 TEST_F(AAXInstance, TapersAndDisplaysMatchTheEffect)
 {
-  EXPECT_EQ(Display("MasterBypassID", 1.0), "on");
-  EXPECT_EQ(Display("5", 1.0), "EXP.");
-  EXPECT_EQ(Display("6", 1.0), "EXT.");
-  EXPECT_EQ(Display("15", 0.5), "2");
-  EXPECT_EQ(Display("10", 0.0), "off");
+  // Every text of every discrete parameter, at its value.
+  struct Texts
+  {
+    const char* id;
+    std::vector<std::string> texts;  // by value from 0
+  };
+  const std::vector<std::string> offOn = {"off", "on"};
+  const Texts discrete[] = {
+    {"MasterBypassID", {"bypass", "on"}}, {"5", {"VCA", "FET", "OPTO", "EXP."}}, {"6", {"INT.", "EXT."}},
+    {"10", offOn}, {"12", offOn}, {"14", offOn}, {"15", {"0", "2", "4"}}, {"16", offOn}, {"18", offOn},
+    {"19", offOn}, {"20", offOn},
+  };
+  for (const Texts& t : discrete)
+    for (size_t v = 0; v < t.texts.size(); ++v)
+      EXPECT_EQ(Display(t.id, (double) v / (double) (t.texts.size() - 1)), t.texts[v]) << t.id << " value " << v;
 
   struct Row
   {
@@ -153,7 +163,10 @@ TEST_F(AAXInstance, HostValuesByID)
 
   EXPECT_EQ(mEffect->OnHostParameterValue("20", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
   std::vector<double> now = ChunkValues(mInstance->SaveChunk());
-  EXPECT_EQ(now[19], 1.0);
+  std::vector<double> expected = before;
+  ASSERT_EQ(expected.size(), (size_t) kNumParams);
+  expected[19] = 1.0;
+  EXPECT_EQ(now, expected);  // parameter 19 and no other
   EXPECT_EQ(mEffect->GetParameterByID("20")->GetNormalizedValue(), 1.0);
   EXPECT_EQ(Changes(), c0 + 1);
 
@@ -172,7 +185,6 @@ TEST_F(AAXInstance, HostValuesByID)
   now = ChunkValues(mInstance->SaveChunk());
   EXPECT_EQ(now[0], 0.0);  // clamped to the top of -60..0
   EXPECT_EQ(mEffect->GetParameterByID("1")->GetNormalizedValue(), 1.0);
-  EXPECT_EQ(before.size(), now.size());
 }
 
 // ---------------------------------------------------------------- chunks

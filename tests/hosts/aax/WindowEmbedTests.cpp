@@ -24,7 +24,137 @@ void Click(HWND w, int x, int y, WPARAM keys)
   SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(x, y + 30));
   SendMessageA(w, WM_LBUTTONUP, keys, MAKELPARAM(x, y + 30));
 }
+
+// The Alt key as the thread's key state holds it (what GetKeyState reads).
+void SetThreadAlt(bool down)
+{
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_MENU] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+// The Alt key as the keyboard holds it (what GetAsyncKeyState reads); the
+// key message it queues is not processed until the thread pumps.
+void SendAlt(bool down)
+{
+  INPUT in {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = VK_MENU;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof(in));
+}
+
+// Takes the thread's key messages out of its queue without dispatching them
+// (an Alt press and release would open the frame's menu mode), for ms milliseconds.
+void DrainKeys(int ms)
+{
+  const DWORD end = GetTickCount() + (DWORD) ms;
+  MSG msg;
+  while ((int) (end - GetTickCount()) > 0)
+  {
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    {
+    }
+    Sleep(1);
+  }
+}
+
+// The host's frame window, an instance and its editor object initialised,
+// as the host makes them.
+struct HostEditor
+{
+  HostEditor(const AAXHostEffectDescriptor* effect, const AAXHostComponentDescriptor* component)
+    : frame("OrvAAXHostWindow", "Pro Tools", kWidth, kHeight), inst(effect, component),
+      gui(effect->CreateEffectGUI())
+  {
+    if (gui && inst.IsReady()) initResult = gui->Initialize(inst.mEffect);
+  }
+  bool Ready() const { return frame.hwnd() && inst.IsReady() && gui && initResult == AAX_SUCCESS; }
+
+  HostFrameWindow frame;
+  AAXHostInstance inst;
+  std::unique_ptr<AAX_IEffectGUI> gui;
+  AAX_Result initResult = AAX_ERROR_NULL_OBJECT;
+};
 }  // namespace
+
+// A window that is gone cannot take the editor: the host hears it, and a
+// real window afterwards still does.
+TEST_F(AAXHost, EditorInAWindowThatIsGoneIsReported)
+{
+  HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  ASSERT_TRUE(DestroyWindow(gone));
+  HostEditor h(Effect(), Component(k32));
+  ASSERT_TRUE(h.Ready());
+
+  RecordingViewContainer lost, real;
+  lost.mWindow = gone;
+  real.mWindow = h.frame.hwnd();
+  EXPECT_EQ(h.gui->SetViewContainer(&lost), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(h.gui->SetViewContainer(&real), AAX_SUCCESS);
+  Pump(50);
+  EXPECT_NE(GetWindow(h.frame.hwnd(), GW_CHILD), nullptr);
+  EXPECT_EQ(h.gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(GetWindow(h.frame.hwnd(), GW_CHILD), nullptr);
+}
+
+// In the host's frame a click reads the Alt key as the keyboard holds it at
+// the click, not as the thread's key state last saw it.
+TEST_F(AAXHost, ClickReadsTheAltKeyOfTheKeyboard)
+{
+  HostEditor h(Effect(), Component(k32));
+  ASSERT_TRUE(h.Ready());
+  RecordingViewContainer container;
+  container.mWindow = h.frame.hwnd();
+  container.mMouseDownAnswer = AAX_SUCCESS;  // the host takes every click
+  ASSERT_EQ(h.gui->SetViewContainer(&container), AAX_SUCCESS);
+  Pump(120);
+  HWND editor = GetWindow(h.frame.hwnd(), GW_CHILD);
+  ASSERT_NE(editor, nullptr);
+
+  // The threshold control: the first click the host is offered for parameter "1".
+  int x = -1, y = -1;
+  for (int py = 10; py < kHeight && x < 0; py += 40)
+    for (int px = 10; px < kWidth && x < 0; px += 40)
+    {
+      container.mCalls.clear();
+      Click(editor, px, py, 0);
+      if (!container.mCalls.empty() && container.mCalls.back() == "mousedown 1 0")
+      {
+        x = px;
+        y = py;
+      }
+    }
+  ASSERT_GE(x, 0) << "no click reached the threshold control";
+
+  struct Row
+  {
+    const char* what;
+    bool threadAlt, keyboardAlt;
+    const char* offered;  // ctrl (8), alt (4)
+  };
+  const Row rows[] = {
+    {"no Alt", false, false, "mousedown 1 8"},
+    {"Alt held on the keyboard, not yet seen by the thread", false, true, "mousedown 1 12"},
+    {"Alt in the thread's state, released on the keyboard", true, false, "mousedown 1 8"},
+  };
+  for (const Row& r : rows)
+  {
+    SCOPED_TRACE(r.what);
+    if (r.keyboardAlt) SendAlt(true);
+    SetThreadAlt(r.threadAlt);
+    container.mCalls.clear();
+    Click(editor, x, y, MK_CONTROL);
+    if (r.keyboardAlt) SendAlt(false);
+    DrainKeys(30);
+    SetThreadAlt(false);
+    EXPECT_EQ(container.mCalls, std::vector<std::string>({r.offered}));
+  }
+  EXPECT_TRUE(h.inst.mAutomation.mCalls.empty());
+  ASSERT_EQ(h.gui->SetViewContainer(nullptr), AAX_SUCCESS);
+}
 
 TEST_F(AAXHost, EditorOpensInTheHostsWindow)
 {

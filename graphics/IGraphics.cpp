@@ -608,15 +608,10 @@ void IGraphics::SetControlFromTextEntry(IControl* control, IParam* param, const 
 
 IBitmap IGraphics::LoadBitmap(int id, const char* fileName, int nFrames, bool framesAreHorizontal)
 {
-  LICE_IBitmap* image = BitmapCache::Find(id);
-  if (!image)
-  {
-    image = LoadBitmapResource(id, fileName);
-    const bool imgResourceFound = image != nullptr;
-    assert(imgResourceFound);
-    if (!imgResourceFound) return IBitmap(nullptr, 0, 0, nFrames, framesAreHorizontal);
-    BitmapCache::Add(image, id);
-  }
+  LICE_IBitmap* image = BitmapCache::FindOrAdd(id, [&] { return LoadBitmapResource(id, fileName); });
+  const bool imgResourceFound = image != nullptr;
+  assert(imgResourceFound);
+  if (!imgResourceFound) return IBitmap(nullptr, 0, 0, nFrames, framesAreHorizontal);
   return IBitmap(image, image->getWidth(), image->getHeight(), nFrames, framesAreHorizontal);
 }
 

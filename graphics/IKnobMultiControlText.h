@@ -27,6 +27,9 @@ public:
   // The knob, the text's place and the text last drawn, so a changed text is
   // always repainted.
   IRECT GetRedrawRect() const override;
+  // Takes the value and its text that the next redraw shows in every
+  // rectangle it draws; the whole redraw rectangle is damaged.
+  void AddDamage(IDamageMap* damage) override;
 
   // Where the text goes for a knob rectangle, a text style and a placement;
   // empty for an unknown placement.
@@ -37,4 +40,12 @@ public:
   WDL_String mString;
   bool mShowLabel = true;
   IRECT mTextSlot;   // the text's place as built
+
+private:
+  // The value and text (mString) to draw: taken by a full redraw's Draw and
+  // by AddDamage; a partial redraw draws them as taken (editor thread).
+  void TakeShown();
+  double mShownValue = 0.0;
+  bool mShownSet = false;
+  bool mShownHasText = false;  // the formatted value was not empty
 };

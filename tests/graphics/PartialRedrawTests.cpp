@@ -320,3 +320,73 @@ TEST(PartialRedraw, TextCutByTheDamageIsRedrawnOnlyInsideIt)
   }
   plug.mGraphics = nullptr;
 }
+
+// A knob that is not dirty is drawn again wherever other controls' damage
+// cuts it. When its value changes while one redraw works through those
+// rectangles, every rectangle of that redraw shows the same value and
+// text; the next redraws show the new ones.
+TEST(PartialRedraw, AKnobShowsOneValueAndTextThroughoutARedraw)
+{
+  RecordingPlug plug;
+  plug.GetParam(1)->InitDouble("Gain", 2.5, -10.0, 10.0, 0.1, "dB");
+  IGraphicsHeadless g(&plug, 200, 100);
+  LICE_MemBitmap bkgImage(200, 100), knobImage(48, 480), meterImage(12, 96);
+  FillWithCoordinates(&bkgImage, 5);
+  FillWithCoordinates(&knobImage, 7);
+  // Two frames of 12 x 48 that differ in a 4 x 4 box at their top left.
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 12; ++x)
+      meterImage.getBits()[y * 12 + x] = (y >= 48 && y < 52 && x < 4) ? LICE_RGBA(0, 0, 0, 200) : LICE_RGBA(0, 0, 0, 0);
+  IBitmap bkg(&bkgImage, 200, 100), knobBitmap(&knobImage, 48, 480, 10), meterBitmap(&meterImage, 12, 96, 2);
+  FakeFont font(30, 14);
+  IText text(12);
+  text.mFontHandle = &font;
+  g.AttachControl(new IBitmapControl(&plug, 0, 0, -1, &bkg, kBlendCopy));
+  auto* knob = new IKnobMultiControlText(&plug, 60, 20, 1, &knobBitmap, &text, true, kTextCentred);
+  g.AttachControl(knob);
+  // Their boxes cut the knob at its top left and near its bottom right.
+  auto* top = new IBitmapControl(&plug, 60, 20, -1, &meterBitmap, kBlendAlpha);
+  auto* bottom = new IBitmapControl(&plug, 96, 60, -1, &meterBitmap, kBlendAlpha);
+  g.AttachControl(top);
+  g.AttachControl(bottom);
+  // The audio thread's move, made while the first damaged rectangle is drawn.
+  struct MoveOnFirstDraw : IControl
+  {
+    using IControl::IControl;
+    std::function<void()> move;
+    bool Draw(IGraphics*) override
+    {
+      if (move) move();
+      move = nullptr;
+      return true;
+    }
+  };
+  auto* mover = new MoveOnFirstDraw(&plug, IRECT(0, 0, 200, 100));
+  g.AttachControl(mover);
+  plug.SetEditorGraphics(&g);
+  top->SetValueFromPlug(0.0);
+  bottom->SetValueFromPlug(0.0);
+  g.SetAllControlsDirty();
+  while (g.PumpFrame()) {}
+  ASSERT_EQ(font.mTexts.back(), "2.5 dB");
+
+  mover->move = [&] {
+    plug.GetParam(1)->Set(-7.5);
+    knob->SetValueFromPlug(plug.GetParam(1)->GetNormalized());
+  };
+  top->SetValueFromPlug(1.0);
+  bottom->SetValueFromPlug(1.0);
+  font.mTexts.clear();
+  IRECT drawn;
+  ASSERT_TRUE(g.PumpFrame(&drawn));
+  ASSERT_LT(drawn.W() * drawn.H(), 200 * 100) << "a partial redraw";
+  // Measured and drawn once per rectangle.
+  ASSERT_GE(font.mTexts.size(), 4u) << "the knob is cut by both rectangles";
+  for (const std::string& t : font.mTexts) EXPECT_EQ(t, "2.5 dB");
+  font.mTexts.clear();
+  while (g.PumpFrame()) {}
+  ASSERT_FALSE(font.mTexts.empty());
+  EXPECT_EQ(font.mTexts.back(), "-7.5 dB");
+  EXPECT_EQ(knob->mString.Get(), std::string("-7.5 dB"));
+  plug.mGraphics = nullptr;
+}

@@ -146,6 +146,27 @@ void IGraphics::GrayOutControl(int paramIdx, bool gray)
 
 // ---- Values and the redraw cycle
 
+template <class F>
+void IGraphics::ForEachBinding(int paramIdx, F f)
+{
+  if (!ParamIndexIsCurrent())
+  {
+    for (int i = 0; i < mControls.GetSize(); ++i)
+    {
+      IControl* c = mControls.Get(i);
+      if (c->mParamIdx == paramIdx) f(c, -1);
+      const int auxIdx = c->GetAuxParamIdx(paramIdx);
+      if (auxIdx >= 0) f(c, auxIdx);
+    }
+    return;
+  }
+  const ParamLink* begin = mParamLinks.Get();
+  const ParamLink* end = begin + mParamLinks.GetSize();
+  const ParamLink* link = std::lower_bound(begin, end, paramIdx,
+                                           [](const ParamLink& l, int p) { return l.mParamIdx < p; });
+  for (; link != end && link->mParamIdx == paramIdx; ++link) f(mControls.Get(link->mControlIdx), link->mAuxIdx);
+}
+
 void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized)
 {
   if (value != value) return;  // NaN
@@ -155,29 +176,19 @@ void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized
     if (!param) return;
     value = param->GetNormalized(value);
   }
-  if (!ParamIndexIsCurrent())
-  {
-    for (int i = 0; i < mControls.GetSize(); ++i)
-    {
-      IControl* c = mControls.Get(i);
-      if (c->mParamIdx == paramIdx) c->SetValueFromPlug(value);
-      const int auxIdx = c->GetAuxParamIdx(paramIdx);
-      if (auxIdx >= 0) c->SetAuxParamValueFromPlug(auxIdx, value);
-    }
-    return;
-  }
-  const ParamLink* begin = mParamLinks.Get();
-  const ParamLink* end = begin + mParamLinks.GetSize();
-  const ParamLink* link = std::lower_bound(begin, end, paramIdx,
-                                           [](const ParamLink& l, int p) { return l.mParamIdx < p; });
-  for (; link != end && link->mParamIdx == paramIdx; ++link)
-  {
-    IControl* c = mControls.Get(link->mControlIdx);
-    if (link->mAuxIdx < 0)
+  ForEachBinding(paramIdx, [value](IControl* c, int auxIdx) {
+    if (auxIdx < 0)
       c->SetValueFromPlug(value);
     else
-      c->SetAuxParamValueFromPlug(link->mAuxIdx, value);
-  }
+      c->SetAuxParamValueFromPlug(auxIdx, value);
+  });
+}
+
+void IGraphics::ParamValueWritten(int paramIdx)
+{
+  ForEachBinding(paramIdx, [](IControl* c, int auxIdx) {
+    if (auxIdx < 0) c->OnParamValueWritten();
+  });
 }
 
 void IGraphics::SetAllControlsDirty()

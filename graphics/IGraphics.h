@@ -78,6 +78,10 @@ public:
 
   // ---- Values and the redraw cycle
   void SetParameterFromPlug(int paramIdx, double value, bool normalized) override;
+  // The plug-in wrote a parameter's value without pushing it into the
+  // controls (any thread): the controls bound to it are told, so that what
+  // they print of it follows at the next redraw. Allocates nothing.
+  void ParamValueWritten(int paramIdx);
   void SetAllControlsDirty();
   // Unites the redraw areas of the dirty controls into area; false (area
   // unchanged) when none is dirty.
@@ -272,6 +276,10 @@ private:
   // Rebuilds the links when the control list changes.
   void IndexParamControls();
   bool ParamIndexIsCurrent() const;
+  // f(control, aux index) for every control bound to the parameter, as its
+  // own parameter (aux -1) or as an aux parameter, in control order.
+  template <class F>
+  void ForEachBinding(int paramIdx, F f);
   WDL_TypedBuf<ParamLink> mParamLinks;
   int mIndexedControls = 0;         // the control count the links were built for
   unsigned mIndexedAuxBindings = 0;  // IControl::AuxBindingCount() then

@@ -1,5 +1,6 @@
 #include "graphics/IKnobMultiControlText.h"
 
+#include <cstring>
 #include <typeinfo>
 #include "framework/IPlugBase.h"
 #include "graphics/IGraphics.h"
@@ -55,24 +56,44 @@ void IKnobMultiControlText::OnMouseDown(int x, int y, IMouseState* mouse)
   OnMouseDrag(x, y, 0, 0, mouse);
 }
 
-void IKnobMultiControlText::TakeShown()
+bool IKnobMultiControlText::FormatText(WDL_String* text) const
 {
-  mShownSet = true;
-  mShownValue = mValue;
-  mShownHasText = false;
   const IParam* param = mPlug ? mPlug->GetParam(mParamIdx) : nullptr;
-  if (!param) return;
+  if (!param) return false;
   char value[IParam::kTextLen * 2];
   // The audio thread may write the parameter (auto gain, model ranges).
   WDL_MutexLock lock(mPlug->GetMutex());
   param->FormatValue(param->Value(), false, value, sizeof(value), true);
-  mShownHasText = value[0] != 0;
-  mString.Set(value);
+  text->Set(value);
   if (mShowLabel)
   {
-    mString.Append(" ");
-    mString.Append(param->GetLabel());
+    text->Append(" ");
+    text->Append(param->GetLabel());
   }
+  return value[0] != 0;
+}
+
+void IKnobMultiControlText::TakeShown()
+{
+  mShownSet = true;
+  mShownValue = mValue;
+  mShownHasText = FormatText(&mString);
+}
+
+void IKnobMultiControlText::OnParamValueWritten()
+{
+  mValueWritten = true;
+}
+
+bool IKnobMultiControlText::IsDirty()
+{
+  if (mValueWritten.exchange(false) && !mDirty && mShownSet)
+  {
+    WDL_String text;
+    FormatText(&text);
+    if (std::strcmp(text.Get(), mString.Get()) != 0) mDirty = true;
+  }
+  return mDirty;
 }
 
 void IKnobMultiControlText::AddDamage(IDamageMap* damage)

@@ -312,6 +312,38 @@ TEST_F(EditorFixture, PictureWithWaveOff)
   EXPECT_TRUE(r.passed) << r.message;
 }
 
+// With Auto Input or Auto Output on, the block routine writes that knob's
+// parameter; the knob's text shows the written value at the next redraw,
+// with no other change in between.
+TEST_F(EditorFixture, AutoGainValueTextsFollowTheWrittenValue)
+{
+  struct Case { const char* what; int autoParam, param, knobIdx; };
+  const Case cases[] = {
+    { "Auto Input", kAutoInput, kInput, kInputIdx },
+    { "Auto Output", kAutoOutput, kOutput, kOutputIdx },
+  };
+  const auto signal = TestSignal(48000, 48000, 0.3);
+  for (const Case& c : cases)
+  {
+    host.Set(c.autoParam, 1.0);
+    while (g->PumpFrame()) {}
+    const int period = 48000 / 25;
+    for (int p = 0; p < 6; ++p)
+    {
+      std::vector<std::vector<double>> chunk;
+      for (const auto& ch : signal) chunk.emplace_back(ch.begin() + p * period, ch.begin() + (p + 1) * period);
+      host.Run(chunk, 2, 480);
+      while (g->PumpFrame()) {}
+      char value[64];
+      host.plug->GetParam(c.param)->FormatValue(host.Value(c.param), false, value, sizeof(value));
+      const std::string expected = std::string(value) + " " + host.plug->GetParam(c.param)->GetLabel();
+      EXPECT_EQ(Knob(c.knobIdx)->mString.Get(), expected) << c.what << ", period " << p;
+    }
+    EXPECT_NE(host.Value(c.param), 0.0) << c.what << " wrote no value";
+    host.Set(c.autoParam, 0.0);
+  }
+}
+
 // The timer redraws only the dirty controls and copies their area to the
 // screen. After timer periods of audio with host and editor changes between
 // them, a trace hidden and shown, bypass and the peak hold's expiry, the

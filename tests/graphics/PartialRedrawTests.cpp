@@ -134,20 +134,41 @@ struct PartialFixture : ::testing::Test
         const bool lit = x >= 4 && x < 8 && fy >= 6 && fy < 6 + 3 * frame;  // grows with the frame
         meterImage.getBits()[y * 16 + x] = lit ? LICE_RGBA(255, 128, 0, 200) : LICE_RGBA(0, 0, 0, x < 2 ? 90 : 0);
       }
-    IBitmap b(&bkgImage, 64, 48), p(&panelImage, 30, 20), m(&meterImage, 16, 48, 3);
-    bkg = new RecordingBitmapControl(&plug, 0, 0, -1, &b, kBlendCopy);
-    g.AttachControl(bkg);
-    line = new SpillingControl(&plug, IRECT(0, 0, 64, 48));
-    g.AttachControl(line);
-    g.AttachControl(new IBitmapControl(&plug, 5, 5, -1, &p, kBlendAlpha));
-    meter = new IBitmapControl(&plug, 20, 10, -1, &m, kBlendAlpha);
-    g.AttachControl(meter);
+    AttachControls(&g, &bkg, &meter, &line);
     // The first value pushed into a control is its default; later ones redraw.
     meter->SetValueFromPlug(0.0);
     line->SetValueFromPlug(0.0);
     g.CreateDrawBitmaps();
     g.SetAllControlsDirty();
     while (g.PumpFrame()) {}
+  }
+  void AttachControls(IGraphics* e, RecordingBitmapControl** b, IBitmapControl** m, SpillingControl** l)
+  {
+    IBitmap bb(&bkgImage, 64, 48), pb(&panelImage, 30, 20), mb(&meterImage, 16, 48, 3);
+    *b = new RecordingBitmapControl(&plug, 0, 0, -1, &bb, kBlendCopy);
+    e->AttachControl(*b);
+    *l = new SpillingControl(&plug, IRECT(0, 0, 64, 48));
+    e->AttachControl(*l);
+    e->AttachControl(new IBitmapControl(&plug, 5, 5, -1, &pb, kBlendAlpha));
+    *m = new IBitmapControl(&plug, 20, 10, -1, &mb, kBlendAlpha);
+    e->AttachControl(*m);
+  }
+  // The first picture of a new editor showing the meter and the line as they are now.
+  std::vector<LICE_pixel> FreshPicture()
+  {
+    IGraphicsHeadless fresh(&plug, 64, 48);
+    RecordingBitmapControl* b;
+    IBitmapControl* m;
+    SpillingControl* l;
+    AttachControls(&fresh, &b, &m, &l);
+    m->mValue = (double) meter->mValue;
+    m->Hide(meter->IsHidden());
+    l->mValue = (double) line->mValue;
+    fresh.CreateDrawBitmaps();
+    IRECT all(0, 0, 64, 48);
+    fresh.Draw(&all);
+    const LICE_IBitmap* bm = fresh.GetDrawBitmap();
+    return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + bm->getRowSpan() * bm->getHeight());
   }
   std::vector<LICE_pixel> Pixels()
   {
@@ -209,6 +230,40 @@ TEST_F(PartialFixture, SequencesOfChangesEndAsAFullRedraw)
   {
     s.change();
     ExpectSameAsFullRedraw(s.what);
+  }
+}
+
+// A window uncovered or a system's draw request repaints a rectangle that
+// is not the damage; the line is not clipped to it. Whatever was changed
+// or marked before, the picture after the timer's frames is the first
+// picture of a new editor in that state.
+TEST_F(PartialFixture, RepaintsOfAnyRectangleEndAsAFreshEditor)
+{
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+    IRECT repaint;
+  };
+  const Step steps[] = {
+    { "no change, through the line", [] {}, IRECT(10, 5, 30, 20) },
+    { "meter moved, beside it", [&] { meter->SetValueFromPlug(1.0); }, IRECT(0, 0, 16, 16) },
+    { "meter marked once, beside it", [&] { meter->mValue = 0.5; meter->SetDirty(false); }, IRECT(40, 30, 64, 48) },
+    { "meter marked once, cutting it", [&] { meter->mValue = 0.0; meter->SetDirty(false); }, IRECT(22, 12, 30, 40) },
+    { "line changed, cutting the meter", [&] { line->SetValueFromPlug(0.6); }, IRECT(22, 12, 30, 40) },
+    { "meter hidden, reaching outside the editor", [&] { meter->Hide(true); }, IRECT(-10, -10, 20, 100) },
+    { "meter shown, the whole editor", [&] { meter->Hide(false); }, IRECT(0, 0, 64, 48) },
+  };
+  for (const Step& s : steps)
+  {
+    s.change();
+    IRECT r = s.repaint;
+    g.Draw(&r);
+    while (g.PumpFrame()) {}
+    const std::vector<LICE_pixel> now = Pixels(), fresh = FreshPicture();
+    int differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) differing += now[i] != fresh[i];
+    EXPECT_EQ(differing, 0) << s.what;
   }
 }
 

@@ -175,6 +175,7 @@ private:
   void ModelStage(int nFrames, bool external);
   void OutputStage(const ChainChannels& io, int nFrames);
   void EditorFeeds(int nFrames);
+  void WriteAutoGain(int paramIdx, const AutoGainDetector& detector);
   TraceRun BeginTrace(int controlIdx, double peak, int count) const;
   void StepSmoothers();
   // One smoother's step; smoothers at rest cost a bit test.

@@ -299,10 +299,23 @@ double DravoltOrvandel::InputGain(const ChainChannels& io, int n)
     double* mono = mMono.data();
     for (int i = 0; i < n; ++i) mono[i] = (io.inL[i] + io.inR[i]) * 0.5;
     mAutoInputDetector.Process(n, mMono.data());
-    inputParam->Set(Clamp(mAutoInputDetector.GetOutputDb(), inputParam->GetMin(), inputParam->GetMax()));
+    WriteAutoGain(kInput, mAutoInputDetector);
   }
   if (StepSmoother(kInput)) ApplySmoothed(kInput, mSmoothers[kInput].mCurrent);
   return mInputGain.Of(ValueWithinRange(inputParam));
+}
+
+// The detector's gain in dB, within the parameter's range, written into
+// Input or Output directly (no handler call, no host notification). The
+// editor is told when the value moved: the knob's text follows at its next
+// redraw, formatted there.
+void DravoltOrvandel::WriteAutoGain(int paramIdx, const AutoGainDetector& detector)
+{
+  IParam* param = GetParam(paramIdx);
+  const double before = param->Value();
+  param->Set(Clamp(detector.GetOutputDb(), param->GetMin(), param->GetMax()));
+  if (param->Value() == before) return;
+  if (IGraphics* g = GetEditor()) g->ParamValueWritten(paramIdx);
 }
 
 // The main input with its gain straight into the host's buffers.
@@ -407,7 +420,7 @@ void DravoltOrvandel::OutputStage(const ChainChannels& io, int n)
     double* mono = mMono.data();
     MonoOfFrames(work, n, mono);
     mAutoOutputDetector.Process(n, mono);
-    outputParam->Set(Clamp(mAutoOutputDetector.GetOutputDb(), outputParam->GetMin(), outputParam->GetMax()));
+    WriteAutoGain(kOutput, mAutoOutputDetector);
   }
   if (StepSmoother(kOutput)) ApplySmoothed(kOutput, mSmoothers[kOutput].mCurrent);
 

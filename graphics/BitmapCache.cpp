@@ -8,16 +8,31 @@ BitmapCache& BitmapCache::Instance()
   return sCache;
 }
 
+LICE_IBitmap* BitmapCache::FindLocked(int id) const
+{
+  for (int i = 0; i < mEntries.GetSize(); ++i)
+  {
+    const Entry* e = mEntries.Get(i);
+    if (e->mID == id) return e->mImage;
+  }
+  return nullptr;
+}
+
 LICE_IBitmap* BitmapCache::Find(int id)
 {
   BitmapCache& c = Instance();
   WDL_MutexLock lock(&c.mMutex);
-  for (int i = 0; i < c.mEntries.GetSize(); ++i)
-  {
-    const Entry* e = c.mEntries.Get(i);
-    if (e->mID == id) return e->mImage;
-  }
-  return nullptr;
+  return c.FindLocked(id);
+}
+
+LICE_IBitmap* BitmapCache::FindOrAdd(int id, const std::function<LICE_IBitmap*()>& decode)
+{
+  BitmapCache& c = Instance();
+  WDL_MutexLock lock(&c.mMutex);
+  if (LICE_IBitmap* image = c.FindLocked(id)) return image;
+  LICE_IBitmap* image = decode();
+  if (image) c.mEntries.Add(new Entry { id, image });
+  return image;
 }
 
 void BitmapCache::Add(LICE_IBitmap* image, int id)

@@ -64,6 +64,7 @@ void IControl::Hide(bool hide)
 void IControl::GrayOut(bool gray)
 {
   mGreyed = gray;
+  mRedrawPending = true;
   mBlend.mOpacity = gray ? 0.25f : 1.0f;
   SetDirty(false);
 }

@@ -69,6 +69,9 @@ public:
   // rectangle outline and text calls. A class that overrides Draw answers
   // for itself; false when unsure.
   virtual bool DrawsOnlyInDrawArea() const { return false; }
+  // Any thread: the plug-in wrote the bound parameter's value without
+  // pushing it here (IGraphics::ParamValueWritten). Nothing here.
+  virtual void OnParamValueWritten() {}
 
   void SetValueFromTextEntry(double value);
   void PromptUserInput();

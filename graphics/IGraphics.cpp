@@ -146,6 +146,27 @@ void IGraphics::GrayOutControl(int paramIdx, bool gray)
 
 // ---- Values and the redraw cycle
 
+template <class F>
+void IGraphics::ForEachBinding(int paramIdx, F f)
+{
+  if (!ParamIndexIsCurrent())
+  {
+    for (int i = 0; i < mControls.GetSize(); ++i)
+    {
+      IControl* c = mControls.Get(i);
+      if (c->mParamIdx == paramIdx) f(c, -1);
+      const int auxIdx = c->GetAuxParamIdx(paramIdx);
+      if (auxIdx >= 0) f(c, auxIdx);
+    }
+    return;
+  }
+  const ParamLink* begin = mParamLinks.Get();
+  const ParamLink* end = begin + mParamLinks.GetSize();
+  const ParamLink* link = std::lower_bound(begin, end, paramIdx,
+                                           [](const ParamLink& l, int p) { return l.mParamIdx < p; });
+  for (; link != end && link->mParamIdx == paramIdx; ++link) f(mControls.Get(link->mControlIdx), link->mAuxIdx);
+}
+
 void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized)
 {
   if (value != value) return;  // NaN
@@ -155,29 +176,19 @@ void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized
     if (!param) return;
     value = param->GetNormalized(value);
   }
-  if (!ParamIndexIsCurrent())
-  {
-    for (int i = 0; i < mControls.GetSize(); ++i)
-    {
-      IControl* c = mControls.Get(i);
-      if (c->mParamIdx == paramIdx) c->SetValueFromPlug(value);
-      const int auxIdx = c->GetAuxParamIdx(paramIdx);
-      if (auxIdx >= 0) c->SetAuxParamValueFromPlug(auxIdx, value);
-    }
-    return;
-  }
-  const ParamLink* begin = mParamLinks.Get();
-  const ParamLink* end = begin + mParamLinks.GetSize();
-  const ParamLink* link = std::lower_bound(begin, end, paramIdx,
-                                           [](const ParamLink& l, int p) { return l.mParamIdx < p; });
-  for (; link != end && link->mParamIdx == paramIdx; ++link)
-  {
-    IControl* c = mControls.Get(link->mControlIdx);
-    if (link->mAuxIdx < 0)
+  ForEachBinding(paramIdx, [value](IControl* c, int auxIdx) {
+    if (auxIdx < 0)
       c->SetValueFromPlug(value);
     else
-      c->SetAuxParamValueFromPlug(link->mAuxIdx, value);
-  }
+      c->SetAuxParamValueFromPlug(auxIdx, value);
+  });
+}
+
+void IGraphics::ParamValueWritten(int paramIdx)
+{
+  ForEachBinding(paramIdx, [](IControl* c, int auxIdx) {
+    if (auxIdx < 0) c->OnParamValueWritten();
+  });
 }
 
 void IGraphics::SetAllControlsDirty()
@@ -205,12 +216,44 @@ bool IGraphics::Draw(IRECT* area)
 {
   if (!mBackBuffer) return false;
   if (!mControls.GetSize()) return true;
-  if (!DrawDamage(*area)) DrawControls(*area);
+  const IRECT editor(0, 0, mBackBuffer->getWidth(), mBackBuffer->getHeight());
+  const bool whole = area->L <= 0 && area->T <= 0 && area->R >= editor.R && area->B >= editor.B;
+  const bool wasWhole = mBackBufferWhole;
+  if (!DrawDamage(*area))
+  {
+    // Any other area of a whole picture (a window uncovered, a system's
+    // draw request) keeps the picture whole: nothing is drawn outside it.
+    if (!wasWhole || whole)
+      DrawControls(*area);
+    else if (PreparePassBuffer())
+    {
+      mPartialRedraw = true;
+      DrawClipped(area->Intersect(editor));
+      mPartialRedraw = false;
+    }
+    else
+    {
+      DrawControls(*area);
+      mBackBufferWhole = false;
+    }
+  }
   mDrawArea = *area;
-  for (int i = 0; i < mControls.GetSize(); ++i) mControls.Get(i)->SetClean();
-  if (area->L <= 0 && area->T <= 0 && area->R >= mBackBuffer->getWidth() && area->B >= mBackBuffer->getHeight())
-    mBackBufferWhole = true;
+  for (int i = 0; i < mControls.GetSize(); ++i)
+  {
+    IControl* c = mControls.Get(i);
+    // Once the picture is whole, a change outside the area is still to be
+    // drawn: that control stays dirty for the timer.
+    if (wasWhole && c->IsDirty() && !CoveredBy(*area, c->GetRedrawRect().Intersect(editor))) continue;
+    c->SetClean();
+  }
+  if (whole) mBackBufferWhole = true;
   return CopyToScreen(area);
+}
+
+bool IGraphics::CoveredBy(const IRECT& area, const IRECT& r)
+{
+  if (r.W() <= 0 || r.H() <= 0) return true;
+  return r.L >= area.L && r.T >= area.T && r.R <= area.R && r.B <= area.B;
 }
 
 void IGraphics::DrawControls(const IRECT& area)
@@ -223,13 +266,16 @@ void IGraphics::DrawControls(const IRECT& area)
   }
 }
 
+bool IGraphics::PreparePassBuffer()
+{
+  const int w = mBackBuffer->getWidth(), h = mBackBuffer->getHeight();
+  if (!mPassBuffer) mPassBuffer = new LICE_SysBitmap(w, h);
+  return mPassBuffer->getWidth() == w && mPassBuffer->getHeight() == h && mPassBuffer->getBits();
+}
+
 // Pixels outside the damage are already what a full redraw would draw: the
 // back buffer holds the last picture and only dirty controls changed. Each
-// damaged rectangle is drawn from the background up, straight into the back
-// buffer when every control meeting it stays inside mDrawArea; otherwise in
-// a copy of the back buffer, so that drawing which is not clipped to
-// mDrawArea cannot touch the back buffer outside it, and then the rectangle
-// is copied back.
+// damaged rectangle is drawn by DrawClipped.
 bool IGraphics::DrawDamage(const IRECT& area)
 {
   // Extra pixels worth redrawing to save one rectangle.
@@ -237,10 +283,8 @@ bool IGraphics::DrawDamage(const IRECT& area)
   if (!mBackBufferWhole) return false;
   IRECT dirty;
   if (!IsDirty(&dirty) || dirty != area) return false;
-  const int w = mBackBuffer->getWidth(), h = mBackBuffer->getHeight();
-  if (!mPassBuffer) mPassBuffer = new LICE_SysBitmap(w, h);
-  if (mPassBuffer->getWidth() != w || mPassBuffer->getHeight() != h || !mPassBuffer->getBits()) return false;
-  mDamage.Reset(w, h);
+  if (!PreparePassBuffer()) return false;
+  mDamage.Reset(mBackBuffer->getWidth(), mBackBuffer->getHeight());
   for (int i = 0; i < mControls.GetSize(); ++i)
   {
     IControl* c = mControls.Get(i);
@@ -248,29 +292,36 @@ bool IGraphics::DrawDamage(const IRECT& area)
   }
   mDamage.BuildRects(area, kRectCost, &mDamageRects);
 
-  LICE_SysBitmap* const back = mBackBuffer;
   mPartialRedraw = true;
-  for (const IRECT& r : mDamageRects)
-  {
-    if (AllDrawInside(r))
-    {
-      DrawControls(r);
-      continue;
-    }
-    LICE_RECT src;
-    src.left = r.L;
-    src.top = r.T;
-    src.right = r.R;
-    src.bottom = r.B;
-    // Not needed when the first control drawn sets every pixel (the background).
-    if (!FirstDrawCovers(r)) LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
-    mBackBuffer = mPassBuffer;
-    DrawControls(r);
-    mBackBuffer = back;
-    LICE_Blit(back, mPassBuffer, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
-  }
+  for (const IRECT& r : mDamageRects) DrawClipped(r);
   mPartialRedraw = false;
   return true;
+}
+
+// r drawn from the background up, straight into the back buffer when every
+// control meeting it stays inside mDrawArea; otherwise in a copy of the back
+// buffer, so that drawing which is not clipped to mDrawArea cannot touch the
+// back buffer outside it, and then r is copied back.
+void IGraphics::DrawClipped(const IRECT& r)
+{
+  if (r.W() <= 0 || r.H() <= 0) return;
+  if (AllDrawInside(r))
+  {
+    DrawControls(r);
+    return;
+  }
+  LICE_SysBitmap* const back = mBackBuffer;
+  LICE_RECT src;
+  src.left = r.L;
+  src.top = r.T;
+  src.right = r.R;
+  src.bottom = r.B;
+  // Not needed when the first control drawn sets every pixel (the background).
+  if (!FirstDrawCovers(r)) LICE_Blit(mPassBuffer, back, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
+  mBackBuffer = mPassBuffer;
+  DrawControls(r);
+  mBackBuffer = back;
+  LICE_Blit(back, mPassBuffer, r.L, r.T, &src, 1.0f, LICE_BLIT_MODE_COPY);
 }
 
 bool IGraphics::AllDrawInside(const IRECT& area)
@@ -608,15 +659,10 @@ void IGraphics::SetControlFromTextEntry(IControl* control, IParam* param, const 
 
 IBitmap IGraphics::LoadBitmap(int id, const char* fileName, int nFrames, bool framesAreHorizontal)
 {
-  LICE_IBitmap* image = BitmapCache::Find(id);
-  if (!image)
-  {
-    image = LoadBitmapResource(id, fileName);
-    const bool imgResourceFound = image != nullptr;
-    assert(imgResourceFound);
-    if (!imgResourceFound) return IBitmap(nullptr, 0, 0, nFrames, framesAreHorizontal);
-    BitmapCache::Add(image, id);
-  }
+  LICE_IBitmap* image = BitmapCache::FindOrAdd(id, [&] { return LoadBitmapResource(id, fileName); });
+  const bool imgResourceFound = image != nullptr;
+  assert(imgResourceFound);
+  if (!imgResourceFound) return IBitmap(nullptr, 0, 0, nFrames, framesAreHorizontal);
   return IBitmap(image, image->getWidth(), image->getHeight(), nFrames, framesAreHorizontal);
 }
 

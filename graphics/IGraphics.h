@@ -78,19 +78,26 @@ public:
 
   // ---- Values and the redraw cycle
   void SetParameterFromPlug(int paramIdx, double value, bool normalized) override;
+  // The plug-in wrote a parameter's value without pushing it into the
+  // controls (any thread): the controls bound to it are told, so that what
+  // they print of it follows at the next redraw. Allocates nothing.
+  void ParamValueWritten(int paramIdx);
   void SetAllControlsDirty();
   // Unites the redraw areas of the dirty controls into area; false (area
   // unchanged) when none is dirty.
   bool IsDirty(IRECT* area);
   // Redraws every visible control meeting area into the back buffer, cleans
-  // every control and copies area to the screen. When area is exactly the
+  // the controls and copies area to the screen. When area is exactly the
   // dirty controls' area and the back buffer holds a whole picture, only the
   // pixels the dirty controls report as changed are redrawn (see
   // IControl::AddDamage); the back buffer ends the same as with a redraw of
-  // all of area.
+  // all of area. Any other area of a whole picture is redrawn as one
+  // rectangle of a partial redraw, so nothing outside it changes, and a
+  // dirty control that reaches outside it stays dirty. Before the picture
+  // is whole, every control is cleaned.
   bool Draw(IRECT* area);
-  // True while Draw redraws the damaged rectangles, one after another, each
-  // as mDrawArea. Only mDrawArea of what is drawn is kept (lines, rectangle
+  // True while Draw redraws the damaged rectangles (or the area of a whole
+  // picture that is not the damage), one after another, each as mDrawArea. Only mDrawArea of what is drawn is kept (lines, rectangle
   // outlines and text are clipped to it then; other drawing lands in a
   // scratch copy of the back buffer unless every control meeting mDrawArea
   // says IControl::DrawsOnlyInDrawArea), so a control may skip whatever
@@ -244,6 +251,13 @@ private:
   void DrawControls(const IRECT& area);
   // The partial redraw of Draw; false when area needs a full one.
   bool DrawDamage(const IRECT& area);
+  // One rectangle of a partial redraw (mPartialRedraw set): only r changes.
+  void DrawClipped(const IRECT& r);
+  // The scratch copy DrawClipped may draw in; false when it cannot be had.
+  bool PreparePassBuffer();
+  // True when r, a control's redraw rectangle within the editor, has no
+  // pixel outside area.
+  static bool CoveredBy(const IRECT& area, const IRECT& r);
   // True when the first control DrawControls(area) draws sets every pixel of area.
   bool FirstDrawCovers(const IRECT& area);
   // True when every control DrawControls(area) draws stays inside area.
@@ -272,6 +286,10 @@ private:
   // Rebuilds the links when the control list changes.
   void IndexParamControls();
   bool ParamIndexIsCurrent() const;
+  // f(control, aux index) for every control bound to the parameter, as its
+  // own parameter (aux -1) or as an aux parameter, in control order.
+  template <class F>
+  void ForEachBinding(int paramIdx, F f);
   WDL_TypedBuf<ParamLink> mParamLinks;
   int mIndexedControls = 0;         // the control count the links were built for
   unsigned mIndexedAuxBindings = 0;  // IControl::AuxBindingCount() then

@@ -22,8 +22,13 @@ IKnobMultiControl::IKnobMultiControl(IPlugBase* plug, int x, int y, int paramIdx
 
 bool IKnobMultiControl::Draw(IGraphics* g)
 {
+  return DrawFrame(g, mValue);
+}
+
+bool IKnobMultiControl::DrawFrame(IGraphics* g, double value)
+{
   int srcX, srcY;
-  IBitmapControl::FrameOffset(mBitmap, IBitmapControl::FrameForValue(mBitmap.mFrames, mValue), &srcX, &srcY);
+  IBitmapControl::FrameOffset(mBitmap, IBitmapControl::FrameForValue(mBitmap.mFrames, value), &srcX, &srcY);
   return g->DrawBitmap(&mBitmap, &mRect, srcX, srcY, &mBlend);
 }
 

@@ -13,6 +13,8 @@ public:
                     KnobDirection direction = kKnobVertical, double gearing = 4.0);
 
   bool Draw(IGraphics* g) override;
+  // The frame of a value.
+  bool DrawFrame(IGraphics* g, double value);
 
   IBitmap mBitmap;
 };

@@ -1,5 +1,6 @@
 #include "graphics/IKnobMultiControlText.h"
 
+#include <cstring>
 #include <typeinfo>
 #include "framework/IPlugBase.h"
 #include "graphics/IGraphics.h"
@@ -55,24 +56,58 @@ void IKnobMultiControlText::OnMouseDown(int x, int y, IMouseState* mouse)
   OnMouseDrag(x, y, 0, 0, mouse);
 }
 
+bool IKnobMultiControlText::FormatText(WDL_String* text) const
+{
+  const IParam* param = mPlug ? mPlug->GetParam(mParamIdx) : nullptr;
+  if (!param) return false;
+  char value[IParam::kTextLen * 2];
+  // The audio thread may write the parameter (auto gain, model ranges).
+  WDL_MutexLock lock(mPlug->GetMutex());
+  param->FormatValue(param->Value(), false, value, sizeof(value), true);
+  text->Set(value);
+  if (mShowLabel)
+  {
+    text->Append(" ");
+    text->Append(param->GetLabel());
+  }
+  return value[0] != 0;
+}
+
+void IKnobMultiControlText::TakeShown()
+{
+  mShownSet = true;
+  mShownValue = mValue;
+  mShownHasText = FormatText(&mString);
+}
+
+void IKnobMultiControlText::OnParamValueWritten()
+{
+  mValueWritten = true;
+}
+
+bool IKnobMultiControlText::IsDirty()
+{
+  if (mValueWritten.exchange(false) && !mDirty && mShownSet)
+  {
+    WDL_String text;
+    FormatText(&text);
+    if (std::strcmp(text.Get(), mString.Get()) != 0) mDirty = true;
+  }
+  return mDirty;
+}
+
+void IKnobMultiControlText::AddDamage(IDamageMap* damage)
+{
+  TakeShown();
+  IKnobMultiControl::AddDamage(damage);
+}
+
 bool IKnobMultiControlText::Draw(IGraphics* g)
 {
-  IKnobMultiControl::Draw(g);
-  const IParam* param = mPlug ? mPlug->GetParam(mParamIdx) : nullptr;
-  if (!param) return true;
-  char value[IParam::kTextLen * 2];
-  {
-    // The audio thread may write the parameter (auto gain, model ranges).
-    WDL_MutexLock lock(mPlug->GetMutex());
-    param->FormatValue(param->Value(), false, value, sizeof(value), true);
-    mString.Set(value);
-    if (mShowLabel)
-    {
-      mString.Append(" ");
-      mString.Append(param->GetLabel());
-    }
-  }
-  if (!value[0]) return true;
+  // One value and one text in every rectangle of a redraw.
+  if (!g->InPartialRedraw() || !mShownSet) TakeShown();
+  DrawFrame(g, mShownValue);
+  if (!mShownHasText) return true;
   // Re-fit the rectangle to this text, then draw into it.
   g->DrawIText(&mText, mString.Get(), &mTextRect, true);
   return g->DrawIText(&mText, mString.Get(), &mTextRect, false);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -312,11 +313,86 @@ TEST_F(EditorFixture, PictureWithWaveOff)
   EXPECT_TRUE(r.passed) << r.message;
 }
 
+namespace
+{
+// A fresh editor's full redraw of the state of host's editor: a new
+// instance given host's parameters (through its state, so Attack and
+// Release get the ranges of the Model) and the state of every control
+// (values, hiding, greying, opacity, the traces' points).
+std::vector<LICE_pixel> FreshPicture(EffectHost& host)
+{
+  EffectHost fresh;
+  StateChunk chunk;
+  EXPECT_TRUE(host.plug->SerializeState(&chunk));
+  EXPECT_GT(fresh.plug->UnserializeState(&chunk, 0), 0);
+  IGraphics* from = host.plug->GetEditor();
+  auto* to = dynamic_cast<IGraphicsHeadless*>(fresh.plug->GetEditor());
+  EXPECT_EQ(from->NControls(), to->NControls());
+  for (int i = 0; i < from->NControls() && i < to->NControls(); ++i)
+  {
+    IControl* a = from->GetControl(i);
+    IControl* b = to->GetControl(i);
+    if (auto* scope = dynamic_cast<IOscilloscopeControl*>(a))
+    {
+      // Oldest first: a history fills from the left.
+      for (int k = 0; k < scope->NPoints(); ++k) b->SetValueFromPlug(scope->GetPoint(k));
+      b->GrayOut(scope->IsTraceHidden());
+      continue;
+    }
+    b->mValue = (double) a->mValue;
+    b->mHidden = a->IsHidden();
+    b->mGreyed = a->IsGrayed();
+    b->mBlend = a->mBlend;
+  }
+  to->SetAllControlsDirty();
+  IRECT all(0, 0, kWidth, kHeight);
+  to->Draw(&all);
+  const LICE_IBitmap* bm = to->GetDrawBitmap();
+  return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + (size_t) bm->getRowSpan() * bm->getHeight());
+}
+
+}  // namespace
+
+// With Auto Input or Auto Output on, the block routine writes that knob's
+// parameter; the knob's text shows the written value at the next redraw,
+// with no other change in between.
+TEST_F(EditorFixture, AutoGainValueTextsFollowTheWrittenValue)
+{
+  struct Case { const char* what; int autoParam, param, knobIdx; };
+  const Case cases[] = {
+    { "Auto Input", kAutoInput, kInput, kInputIdx },
+    { "Auto Output", kAutoOutput, kOutput, kOutputIdx },
+  };
+  const auto signal = TestSignal(48000, 48000, 0.3);
+  for (const Case& c : cases)
+  {
+    host.Set(c.autoParam, 1.0);
+    while (g->PumpFrame()) {}
+    const int period = 48000 / 25;
+    for (int p = 0; p < 6; ++p)
+    {
+      std::vector<std::vector<double>> chunk;
+      for (const auto& ch : signal) chunk.emplace_back(ch.begin() + p * period, ch.begin() + (p + 1) * period);
+      host.Run(chunk, 2, 480);
+      while (g->PumpFrame()) {}
+      char value[64];
+      host.plug->GetParam(c.param)->FormatValue(host.Value(c.param), false, value, sizeof(value));
+      const std::string expected = std::string(value) + " " + host.plug->GetParam(c.param)->GetLabel();
+      EXPECT_EQ(Knob(c.knobIdx)->mString.Get(), expected) << c.what << ", period " << p;
+    }
+    EXPECT_NE(host.Value(c.param), 0.0) << c.what << " wrote no value";
+    host.Set(c.autoParam, 0.0);
+  }
+}
+
 // The timer redraws only the dirty controls and copies their area to the
-// screen. After timer periods of audio with host and editor changes between
-// them, a trace hidden and shown, bypass and the peak hold's expiry, the
-// screen that the partial redraws built equals a full redraw of the same
-// state, pixel for pixel; also with traces on the rectangle's edges.
+// screen; a window uncovered or a system's draw request repaints any
+// rectangle. After timer periods of audio with host and editor changes
+// between them, a trace hidden and shown, bypass, the peak hold's expiry,
+// Auto Input and Auto Output, and repaints of rectangles anywhere (a seeded
+// sequence), the screen that the partial redraws built equals a fresh
+// editor's full redraw of the same state, pixel for pixel; also with traces
+// on the rectangle's edges.
 TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
 {
   constexpr int kPeriod = 48000 / 25;  // one timer period at 48 kHz
@@ -334,14 +410,27 @@ TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
   DrawAll();
   copyToScreen(IRECT(0, 0, w, h));
 
-  int partialFrames = 0;
-  auto periods = [&](const std::vector<std::vector<double>>& signal, int count) {
+  std::mt19937 random(20261214);
+  auto anyRect = [&] {
+    const int l = (int) (random() % w), t = (int) (random() % h);
+    const int r = l + 1 + (int) (random() % (w - l)), b = t + 1 + (int) (random() % (h - t));
+    return IRECT(l, t, r, b);
+  };
+  int partialFrames = 0, repaints = 0;
+  auto periods = [&](const std::vector<std::vector<double>>& signal, int count, bool repaint) {
     for (int p = 0; p < count; ++p)
     {
       const size_t from = (size_t) (p * kPeriod) % signal[0].size();
       std::vector<std::vector<double>> chunk;
       for (const auto& c : signal) chunk.emplace_back(c.begin() + from, c.begin() + from + kPeriod);
       host.Run(chunk, 2, 480);
+      if (repaint && random() % 2)
+      {
+        IRECT r = anyRect();
+        g->Draw(&r);
+        copyToScreen(r);
+        ++repaints;
+      }
       IRECT drawn;
       if (!g->PumpFrame(&drawn)) continue;
       copyToScreen(drawn);
@@ -353,16 +442,17 @@ TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
     WDL_MutexLock lock(host.plug->GetMutex());
     host.plug->RefreshParamControls();
   };
-  // Screen pixels that differ from a full redraw (which then is the screen).
-  auto differingFromFullRedraw = [&](std::string* first) {
-    g->SetAllControlsDirty();
-    DrawAll();
+  // Screen pixels that differ from a fresh editor's full redraw, once the
+  // timer has caught up.
+  auto differingFromFreshRedraw = [&](std::string* first) {
+    IRECT drawn;
+    while (g->PumpFrame(&drawn)) copyToScreen(drawn);
+    const std::vector<LICE_pixel> fresh = FreshPicture(host);
     int differing = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (screen[(size_t) y * span + x] != bm->getBits()[(size_t) y * span + x] && differing++ == 0)
+        if (screen[(size_t) y * span + x] != fresh[(size_t) y * span + x] && differing++ == 0)
           *first = std::to_string(x) + ", " + std::to_string(y);
-    copyToScreen(IRECT(0, 0, w, h));
     return differing;
   };
 
@@ -372,25 +462,37 @@ TEST_F(EditorFixture, PartialRedrawsEqualAFullRedraw)
     std::function<void()> change;
     const std::vector<std::vector<double>>* signal;
     int periods;
+    bool repaints;  // rectangles repainted between the timer's frames
   };
   const Step steps[] = {
-    { "zoomed in", [&] { for (int i = 0; i < 6; ++i) Click(638, 41); }, &loud, 12 },
-    { "threshold from the host", [&] { hostSet(kThreshold, -30.0); }, &loud, 12 },
-    { "ratio from the host", [&] { hostSet(kRatio, 8.0); }, &loud, 6 },
-    { "OPTO clicked", [&] { Click(170, 420); }, &loud, 8 },
-    { "wave off", [&] { Click(670, 41); }, &loud, 4 },
-    { "wave on", [&] { Click(670, 41); }, &loud, 4 },
-    { "bypass", [&] { hostSet(kBypass, 1.0); }, &loud, 4 },
-    { "bypass off", [&] { hostSet(kBypass, 0.0); }, &loud, 4 },
-    { "full scale: traces on the top and bottom edges", [] {}, &full, 12 },
-    { "silence: the hold expires", [] {}, &quiet, 75 },
+    { "zoomed in", [&] { for (int i = 0; i < 6; ++i) Click(638, 41); }, &loud, 12, false },
+    { "threshold from the host", [&] { hostSet(kThreshold, -30.0); }, &loud, 12, false },
+    { "ratio from the host", [&] { hostSet(kRatio, 8.0); }, &loud, 6, false },
+    { "OPTO clicked", [&] { Click(170, 420); }, &loud, 8, false },
+    { "wave off", [&] { Click(670, 41); }, &loud, 4, false },
+    { "wave on", [&] { Click(670, 41); }, &loud, 4, false },
+    { "bypass", [&] { hostSet(kBypass, 1.0); }, &loud, 4, false },
+    { "bypass off", [&] { hostSet(kBypass, 0.0); }, &loud, 4, false },
+    { "full scale: traces on the top and bottom edges", [] {}, &full, 12, false },
+    { "silence: the hold expires", [] {}, &quiet, 75, false },
+    { "repaints over the traces", [] {}, &loud, 16, true },
+    { "Auto Input clicked", [&] { Click(556, 511); }, &loud, 12, false },
+    { "Auto Output clicked", [&] { Click(648, 511); }, &loud, 12, false },
+    { "auto gains with repaints", [] {}, &loud, 24, true },
+    { "FET from the host, with repaints", [&] { hostSet(kModel, kModelFET); }, &full, 12, true },
+    { "wave off with repaints", [&] { Click(670, 41); }, &loud, 6, true },
+    { "wave on with repaints", [&] { Click(670, 41); }, &loud, 6, true },
+    { "silence with repaints: the hold expires", [] {}, &quiet, 75, true },
   };
   for (const Step& s : steps)
   {
     s.change();
-    periods(*s.signal, s.periods);
+    periods(*s.signal, s.periods, s.repaints);
     std::string first;
-    EXPECT_EQ(differingFromFullRedraw(&first), 0) << s.what << ": first at " << first;
+    EXPECT_EQ(differingFromFreshRedraw(&first), 0) << s.what << ": first at " << first;
   }
   EXPECT_GT(partialFrames, 100);
+  EXPECT_GT(repaints, 40);
+  EXPECT_GE(host.plug->GetParam(kAutoInput)->Value(), 0.5) << "Auto Input stayed on";
+  EXPECT_GE(host.plug->GetParam(kAutoOutput)->Value(), 0.5) << "Auto Output stayed on";
 }

@@ -285,6 +285,31 @@ TEST_F(KnobTextFixture, AChangedValueTextIsRedrawnWithTheKnob)
   EXPECT_EQ(g->mCopies.back(), drawn);
 }
 
+// A value the plug-in writes without pushing it (auto gain) marks the knob
+// only when its text changes; the knob's frame stays until a value is pushed.
+TEST_F(KnobTextFixture, AWrittenValueMarksTheKnobWhenItsTextChanges)
+{
+  while (g->PumpFrame()) {}
+  const double frameValue = knob->mValue;
+  struct Case { double plain; bool redraws; const char* text; };
+  const Case cases[] = {
+    { 2.54, false, "2.5 dB" },
+    { -7.5, true, "-7.5 dB" },
+    { -7.5, false, "-7.5 dB" },
+    { -7.46, false, "-7.5 dB" },
+    { 10.0, true, "10.0 dB" },
+  };
+  for (const Case& c : cases)
+  {
+    plug.GetParam(1)->Set(c.plain);
+    g->ParamValueWritten(1);
+    EXPECT_EQ(g->PumpFrame(), c.redraws) << c.plain;
+    while (g->PumpFrame()) {}
+    EXPECT_STREQ(knob->mString.Get(), c.text) << c.plain;
+    EXPECT_EQ(knob->mValue, frameValue) << c.plain;
+  }
+}
+
 TEST_F(KnobTextFixture, PressOnTheTextPromptsAndOnTheKnobPushesTheValue)
 {
   IMouseState left(true, false, false, false, false);

@@ -2,6 +2,7 @@
 // from the plug-in, resizing, bitmap and text drawing, the caches.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include "graphics/BitmapCache.h"
@@ -252,6 +253,61 @@ TEST_F(EditorFixture, GrayOutControlGreysEveryControlOfTheParameter)
   EXPECT_EQ((float) c->mBlend.mOpacity, 0.25f);
   g->GrayOutControl(2, false);
   EXPECT_FALSE(a->IsGrayed());
+}
+
+namespace {
+
+// Runs a change while it is drawn: what the audio thread may do between a
+// control's draw and the cleaning at the end of the redraw.
+class ChangeWhileDrawn : public IControl
+{
+public:
+  using IControl::IControl;
+  bool Draw(IGraphics*) override
+  {
+    if (mChange) mChange();
+    mChange = nullptr;
+    return true;
+  }
+  std::function<void()> mChange;
+};
+
+} // namespace
+
+// A change that arrives after the control was drawn but before the redraw
+// cleans it is drawn by the next redraw, whatever marked it.
+TEST_F(EditorFixture, AChangeBetweenDrawAndCleanIsDrawnNextTime)
+{
+  g->CreateDrawBitmaps();
+  struct Case
+  {
+    const char* what;
+    std::function<void(IGraphics*, IControl*)> change;
+  };
+  const Case cases[] = {
+    { "value from the plug-in", [](IGraphics* g, IControl*) { g->SetParameterFromPlug(1, 0.7, true); } },
+    { "greyed", [](IGraphics* g, IControl*) { g->GrayOutControl(1, true); } },
+    { "hidden", [](IGraphics*, IControl* c) { c->Hide(true); } },
+  };
+  for (const Case& c : cases)
+  {
+    RecordingPlug p;
+    IGraphicsHeadless e(&p, 40, 20);
+    e.CreateDrawBitmaps();
+    CountingControl* target = new CountingControl(&p, IRECT(0, 0, 10, 10), 1);
+    e.AttachControl(target);
+    auto* hook = new ChangeWhileDrawn(&p, IRECT(0, 0, 40, 20));
+    e.AttachControl(hook);  // drawn after the target
+    target->SetValueFromPlug(0.2);  // its default
+    while (e.PumpFrame()) {}
+    const int draws = target->mDraws;
+    hook->mChange = [&] { c.change(&e, target); };
+    hook->SetDirty(false);
+    IRECT all(0, 0, 40, 20);
+    e.Draw(&all);
+    EXPECT_EQ(target->mDraws, draws + 1) << c.what;
+    EXPECT_TRUE(target->IsDirty()) << c.what << ": the change is still to be drawn";
+  }
 }
 
 TEST_F(EditorFixture, ResizeDropsControlsAndMouseStateAndAsksTheHost)

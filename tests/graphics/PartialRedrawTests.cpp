@@ -134,20 +134,41 @@ struct PartialFixture : ::testing::Test
         const bool lit = x >= 4 && x < 8 && fy >= 6 && fy < 6 + 3 * frame;  // grows with the frame
         meterImage.getBits()[y * 16 + x] = lit ? LICE_RGBA(255, 128, 0, 200) : LICE_RGBA(0, 0, 0, x < 2 ? 90 : 0);
       }
-    IBitmap b(&bkgImage, 64, 48), p(&panelImage, 30, 20), m(&meterImage, 16, 48, 3);
-    bkg = new RecordingBitmapControl(&plug, 0, 0, -1, &b, kBlendCopy);
-    g.AttachControl(bkg);
-    line = new SpillingControl(&plug, IRECT(0, 0, 64, 48));
-    g.AttachControl(line);
-    g.AttachControl(new IBitmapControl(&plug, 5, 5, -1, &p, kBlendAlpha));
-    meter = new IBitmapControl(&plug, 20, 10, -1, &m, kBlendAlpha);
-    g.AttachControl(meter);
+    AttachControls(&g, &bkg, &meter, &line);
     // The first value pushed into a control is its default; later ones redraw.
     meter->SetValueFromPlug(0.0);
     line->SetValueFromPlug(0.0);
     g.CreateDrawBitmaps();
     g.SetAllControlsDirty();
     while (g.PumpFrame()) {}
+  }
+  void AttachControls(IGraphics* e, RecordingBitmapControl** b, IBitmapControl** m, SpillingControl** l)
+  {
+    IBitmap bb(&bkgImage, 64, 48), pb(&panelImage, 30, 20), mb(&meterImage, 16, 48, 3);
+    *b = new RecordingBitmapControl(&plug, 0, 0, -1, &bb, kBlendCopy);
+    e->AttachControl(*b);
+    *l = new SpillingControl(&plug, IRECT(0, 0, 64, 48));
+    e->AttachControl(*l);
+    e->AttachControl(new IBitmapControl(&plug, 5, 5, -1, &pb, kBlendAlpha));
+    *m = new IBitmapControl(&plug, 20, 10, -1, &mb, kBlendAlpha);
+    e->AttachControl(*m);
+  }
+  // The first picture of a new editor showing the meter and the line as they are now.
+  std::vector<LICE_pixel> FreshPicture()
+  {
+    IGraphicsHeadless fresh(&plug, 64, 48);
+    RecordingBitmapControl* b;
+    IBitmapControl* m;
+    SpillingControl* l;
+    AttachControls(&fresh, &b, &m, &l);
+    m->mValue = (double) meter->mValue;
+    m->Hide(meter->IsHidden());
+    l->mValue = (double) line->mValue;
+    fresh.CreateDrawBitmaps();
+    IRECT all(0, 0, 64, 48);
+    fresh.Draw(&all);
+    const LICE_IBitmap* bm = fresh.GetDrawBitmap();
+    return std::vector<LICE_pixel>(bm->getBits(), bm->getBits() + bm->getRowSpan() * bm->getHeight());
   }
   std::vector<LICE_pixel> Pixels()
   {
@@ -209,6 +230,40 @@ TEST_F(PartialFixture, SequencesOfChangesEndAsAFullRedraw)
   {
     s.change();
     ExpectSameAsFullRedraw(s.what);
+  }
+}
+
+// A window uncovered or a system's draw request repaints a rectangle that
+// is not the damage; the line is not clipped to it. Whatever was changed
+// or marked before, the picture after the timer's frames is the first
+// picture of a new editor in that state.
+TEST_F(PartialFixture, RepaintsOfAnyRectangleEndAsAFreshEditor)
+{
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+    IRECT repaint;
+  };
+  const Step steps[] = {
+    { "no change, through the line", [] {}, IRECT(10, 5, 30, 20) },
+    { "meter moved, beside it", [&] { meter->SetValueFromPlug(1.0); }, IRECT(0, 0, 16, 16) },
+    { "meter marked once, beside it", [&] { meter->mValue = 0.5; meter->SetDirty(false); }, IRECT(40, 30, 64, 48) },
+    { "meter marked once, cutting it", [&] { meter->mValue = 0.0; meter->SetDirty(false); }, IRECT(22, 12, 30, 40) },
+    { "line changed, cutting the meter", [&] { line->SetValueFromPlug(0.6); }, IRECT(22, 12, 30, 40) },
+    { "meter hidden, reaching outside the editor", [&] { meter->Hide(true); }, IRECT(-10, -10, 20, 100) },
+    { "meter shown, the whole editor", [&] { meter->Hide(false); }, IRECT(0, 0, 64, 48) },
+  };
+  for (const Step& s : steps)
+  {
+    s.change();
+    IRECT r = s.repaint;
+    g.Draw(&r);
+    while (g.PumpFrame()) {}
+    const std::vector<LICE_pixel> now = Pixels(), fresh = FreshPicture();
+    int differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) differing += now[i] != fresh[i];
+    EXPECT_EQ(differing, 0) << s.what;
   }
 }
 
@@ -318,5 +373,75 @@ TEST(PartialRedraw, TextCutByTheDamageIsRedrawnOnlyInsideIt)
     for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
     EXPECT_EQ(differing, 0) << "meter value " << value;
   }
+  plug.mGraphics = nullptr;
+}
+
+// A knob that is not dirty is drawn again wherever other controls' damage
+// cuts it. When its value changes while one redraw works through those
+// rectangles, every rectangle of that redraw shows the same value and
+// text; the next redraws show the new ones.
+TEST(PartialRedraw, AKnobShowsOneValueAndTextThroughoutARedraw)
+{
+  RecordingPlug plug;
+  plug.GetParam(1)->InitDouble("Gain", 2.5, -10.0, 10.0, 0.1, "dB");
+  IGraphicsHeadless g(&plug, 200, 100);
+  LICE_MemBitmap bkgImage(200, 100), knobImage(48, 480), meterImage(12, 96);
+  FillWithCoordinates(&bkgImage, 5);
+  FillWithCoordinates(&knobImage, 7);
+  // Two frames of 12 x 48 that differ in a 4 x 4 box at their top left.
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 12; ++x)
+      meterImage.getBits()[y * 12 + x] = (y >= 48 && y < 52 && x < 4) ? LICE_RGBA(0, 0, 0, 200) : LICE_RGBA(0, 0, 0, 0);
+  IBitmap bkg(&bkgImage, 200, 100), knobBitmap(&knobImage, 48, 480, 10), meterBitmap(&meterImage, 12, 96, 2);
+  FakeFont font(30, 14);
+  IText text(12);
+  text.mFontHandle = &font;
+  g.AttachControl(new IBitmapControl(&plug, 0, 0, -1, &bkg, kBlendCopy));
+  auto* knob = new IKnobMultiControlText(&plug, 60, 20, 1, &knobBitmap, &text, true, kTextCentred);
+  g.AttachControl(knob);
+  // Their boxes cut the knob at its top left and near its bottom right.
+  auto* top = new IBitmapControl(&plug, 60, 20, -1, &meterBitmap, kBlendAlpha);
+  auto* bottom = new IBitmapControl(&plug, 96, 60, -1, &meterBitmap, kBlendAlpha);
+  g.AttachControl(top);
+  g.AttachControl(bottom);
+  // The audio thread's move, made while the first damaged rectangle is drawn.
+  struct MoveOnFirstDraw : IControl
+  {
+    using IControl::IControl;
+    std::function<void()> move;
+    bool Draw(IGraphics*) override
+    {
+      if (move) move();
+      move = nullptr;
+      return true;
+    }
+  };
+  auto* mover = new MoveOnFirstDraw(&plug, IRECT(0, 0, 200, 100));
+  g.AttachControl(mover);
+  plug.SetEditorGraphics(&g);
+  top->SetValueFromPlug(0.0);
+  bottom->SetValueFromPlug(0.0);
+  g.SetAllControlsDirty();
+  while (g.PumpFrame()) {}
+  ASSERT_EQ(font.mTexts.back(), "2.5 dB");
+
+  mover->move = [&] {
+    plug.GetParam(1)->Set(-7.5);
+    knob->SetValueFromPlug(plug.GetParam(1)->GetNormalized());
+  };
+  top->SetValueFromPlug(1.0);
+  bottom->SetValueFromPlug(1.0);
+  font.mTexts.clear();
+  IRECT drawn;
+  ASSERT_TRUE(g.PumpFrame(&drawn));
+  ASSERT_LT(drawn.W() * drawn.H(), 200 * 100) << "a partial redraw";
+  // Measured and drawn once per rectangle.
+  ASSERT_GE(font.mTexts.size(), 4u) << "the knob is cut by both rectangles";
+  for (const std::string& t : font.mTexts) EXPECT_EQ(t, "2.5 dB");
+  font.mTexts.clear();
+  while (g.PumpFrame()) {}
+  ASSERT_FALSE(font.mTexts.empty());
+  EXPECT_EQ(font.mTexts.back(), "-7.5 dB");
+  EXPECT_EQ(knob->mString.Get(), std::string("-7.5 dB"));
   plug.mGraphics = nullptr;
 }

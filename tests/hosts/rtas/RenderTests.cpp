@@ -47,6 +47,7 @@ TEST_F(RenderTest, SideChainReachesTheEffectOnlyWhileOnAndNeverAMainChannel)
   {
     SCOPED_TRACE(t.pair);
     Channels mains((size_t) t.nIn, main);
+    if (t.nIn == 3) mains[2] = quiet;  // the 4-2 type's third input is the side-chain's first channel
     Channels withLoud = mains, withQuiet = mains;
     withLoud.push_back(loud);
     withQuiet.push_back(quiet);

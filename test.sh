@@ -23,10 +23,11 @@ scripts/vst3-fuzz.sh 100000
 scripts/extras-fuzz.sh 60000
 
 # ThreadSanitizer: the programs whose tests run threads against each other
-# (the editor against the audio thread, the VST 3 host's threads).
+# (the editor against the audio thread, the VST 3 host's threads, the RTAS
+# render thread against the host's side-chain, bypass and state calls).
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
-orv_build native-tsan --target graphics_tsan_tests effect_tsan_tests vst3_host_tests
-orv_ctest native-tsan "$ORV_JOBS" -R '^(graphics_tsan_tests|effect_tsan_tests|vst3_host_tests)$'
+orv_build native-tsan --target graphics_tsan_tests effect_tsan_tests vst3_host_tests rtas_host_tests
+orv_ctest native-tsan "$ORV_JOBS" -R '^(graphics_tsan_tests|effect_tsan_tests|vst3_host_tests|rtas_host_tests)$'
 
 orv_install_native32
 orv_configure native32 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/linux-i686.cmake" -DCMAKE_BUILD_TYPE=Release

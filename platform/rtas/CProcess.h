@@ -75,6 +75,10 @@ public:
   ComponentResult HostSetControlValue(int32_t index, int32_t value);
   // Written by the host's control calls, read by the render thread.
   bool IsMasterBypassed() const { return mMasterBypassed.load(std::memory_order_relaxed); }
+  // The current resource file and the uses of the plug-in's, as the host sees
+  // them in the module's library.
+  virtual int16_t HostCurrentResourceFile() const { return CurrentResourceFile(); }
+  virtual int HostResourceFileUses() const { return ResourceFileUses(); }
 
 private:
   std::vector<std::unique_ptr<CPluginControl>> mControls;

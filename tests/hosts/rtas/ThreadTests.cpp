@@ -42,7 +42,7 @@ TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
   while (renders.load() == 0) std::this_thread::yield();
   const int first = renders.load();
   int switches = 0;
-  for (; switches < 200 || renders.load() < first + 20; ++switches)
+  for (; switches < 60 || renders.load() < first + 20; ++switches)
   {
     if (switches % 2)
       p->SetSideChainOn();

@@ -24,10 +24,13 @@ scripts/extras-fuzz.sh 60000
 
 # ThreadSanitizer: the programs whose tests run threads against each other
 # (the editor against the audio thread, the VST 3 and AAX hosts' threads,
-# the AAX editor against the host's and the render thread).
+# the AAX editor against the host's and the render thread, the RTAS render
+# thread against the host's side-chain, bypass and state calls).
 orv_configure native-tsan -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON
-orv_build native-tsan --target graphics_tsan_tests effect_tsan_tests vst3_host_tests aax_host_tests aax_adapter_tests
-orv_ctest native-tsan "$ORV_JOBS" -R '^(graphics_tsan_tests|effect_tsan_tests|vst3_host_tests|aax_host_tests|aax_adapter_tests)$'
+orv_build native-tsan --target graphics_tsan_tests effect_tsan_tests vst3_host_tests aax_host_tests aax_adapter_tests \
+  rtas_host_tests
+orv_ctest native-tsan "$ORV_JOBS" \
+  -R '^(graphics_tsan_tests|effect_tsan_tests|vst3_host_tests|aax_host_tests|aax_adapter_tests|rtas_host_tests)$'
 
 orv_install_native32
 orv_configure native32 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/linux-i686.cmake" -DCMAKE_BUILD_TYPE=Release

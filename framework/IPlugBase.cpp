@@ -419,6 +419,18 @@ void IPlugBase::ConnectInputChannels(int first, int count, bool connected)
   }
 }
 
+int IPlugBase::ConnectHostInputs(int nMain, bool sidechain, int mainWidth)
+{
+  const int nCh = NInChannels();
+  nMain = nMain < 0 ? 0 : (nMain > nCh ? nCh : nMain);
+  ConnectInputChannels(0, nMain, true);
+  ConnectInputChannels(nMain, nCh - nMain, false);
+  const int sidechainChannel = nMain > mainWidth ? nMain : (mainWidth < 0 ? 0 : mainWidth);
+  if (!sidechain || sidechainChannel >= nCh) return -1;
+  ConnectInputChannels(sidechainChannel, 1, true);
+  return sidechainChannel;
+}
+
 void IPlugBase::ConnectOutputChannels(int first, int count, bool connected)
 {
   ++mConnectionChanges;

@@ -187,6 +187,13 @@ public:
   }
   void ConnectInputChannels(int first, int count, bool connected);
   void ConnectOutputChannels(int first, int count, bool connected);
+  // The input channels of a host that lists nMain main inputs and, with
+  // sidechain, one sidechain input after them: the main inputs on the
+  // channels from 0, the sidechain on the first channel after them that is not
+  // one of the first mainWidth (the main) channels, so it never lands on a main
+  // channel and no host input is left out; every other input channel is
+  // disconnected. Returns the sidechain's channel, -1 when none is connected.
+  int ConnectHostInputs(int nMain, bool sidechain, int mainWidth);
   // Grows with every call of the two above: an adapter that keeps the
   // connections of its last block can tell that they still stand.
   unsigned ConnectionChanges() const { return mConnectionChanges; }

@@ -425,12 +425,10 @@ void IPlugAAX::RenderBlock(AAX_RenderRecord* record)
   const int nFrames = length ? *length : 0;
 
   ClearScratchBuffers();
-  ConnectInputChannels(0, NInChannels(), false);
-  ConnectInputChannels(0, nIn, true);
+  ConnectHostInputs(nIn, record->mFields[kSidechainField] != nullptr, NInChannels() - 2);
   if (record->mFields[kSidechainField])
   {
     DBGMSG("sidechain\n");
-    ConnectInputChannels(NInChannels() - 2, 1, true);
   }
   else
   {

@@ -117,6 +117,12 @@ bool IPlugProcess::ControlValueOfParam(int paramIdx, int32_t* value)
   IParam* param = mPlug ? mPlug->GetParam(paramIdx) : nullptr;
   CPluginControl* control = GetControl(paramIdx + 2);
   if (!param || !control || !value) return false;
+  // The audio thread writes some values (Auto Input, Auto Output).
+  double plain = 0.0;
+  {
+    WDL_MutexLock lock(mPlug->GetMutex());
+    plain = param->mValue;
+  }
   switch (param->Type())
   {
     case kParamTypeBool:
@@ -124,14 +130,14 @@ bool IPlugProcess::ControlValueOfParam(int paramIdx, int32_t* value)
     case kParamTypeEnum:
       if (auto* d = dynamic_cast<CPluginControl_Discrete*>(control))
       {
-        *value = d->ConvertDiscreteToControl((int) param->mValue);
+        *value = d->ConvertDiscreteToControl((int) plain);
         return true;
       }
       return false;
     case kParamTypeDouble:
       if (auto* c = dynamic_cast<CPluginControl_Continuous*>(control))
       {
-        *value = c->ConvertContinuousToControl(param->mValue);
+        *value = c->ConvertContinuousToControl(plain);
         return true;
       }
       return false;
@@ -226,7 +232,7 @@ void IPlugProcess::CreateControls()
       case kParamTypeEnum:
       {
         std::vector<std::string> texts;
-        for (int k = 0; k < p->GetNDisplayTexts(); ++k) texts.emplace_back(p->mDisplayTexts.Get()[k].mText);
+        for (int k = 0; k < p->GetNDisplayTexts(); ++k) texts.emplace_back(p->GetDisplayTextAt(k));
         AddControl(new CPluginControl_List(id, p->mName, texts, (int) p->mDefault, p->mCanAutomate));
         break;
       }
@@ -293,6 +299,11 @@ ComponentResult IPlugProcess::SetChunk(OSType chunkID, SFicPlugInChunk* chunk)
   if (chunkID != mPlugID || !mPlug) return kUnknownChunkErr;
   if (!RTASStateChunk::Read(mPlug, chunk)) return kUnknownChunkErr;
   RefreshControlsFromParams();
+  {
+    // An open editor shows the restored values.
+    WDL_MutexLock lock(mPlug->GetMutex());
+    mPlug->RefreshParamControls();
+  }
   NotifyHostStateChanged();
   return noErr;
 }

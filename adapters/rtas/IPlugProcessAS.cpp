@@ -21,11 +21,21 @@ void IPlugProcessAS::CreateControls()
 int32_t IPlugProcessAS::RenderBlock(bool bypassed)
 {
   DAEAudioBlock* first = GetInputBlock(0);
-  if (!mPlug || !first || first->mFrames <= 0) return 0;
-  const int32_t frames = first->mFrames;
+  if (!mPlug || !first) return 0;
 
   const int nIn = GetNumInputs(), nOut = GetNumOutputs();
   if (mOutputBuffers.GetSize() < nOut || mInputBuffers.GetSize() < nIn + 1) return 0;
+  const int nInPtrs = nIn + (IsSideChainOn() ? 1 : 0);
+  // The smallest block the host gave: no block is read or written past its end.
+  int32_t frames = first->mFrames;
+  for (int i = 0; i < nInPtrs; ++i)
+    if (DAEAudioBlock* block = GetInputBlock(i))
+      if (block->mFrames < frames) frames = block->mFrames;
+  for (int i = 0; i < nOut; ++i)
+    if (DAEAudioBlock* block = GetOutputBlock(i))
+      if (block->mFrames < frames) frames = block->mFrames;
+  if (frames <= 0) return 0;
+
   float** out = mOutputBuffers.Get();
   float** in = mInputBuffers.Get();
   for (int i = 0; i < nOut; ++i)
@@ -34,7 +44,6 @@ int32_t IPlugProcessAS::RenderBlock(bool bypassed)
     out[i] = block ? block->mSamples : nullptr;
     if (block) block->mFrames = frames;
   }
-  const int nInPtrs = nIn + (IsSideChainOn() ? 1 : 0);
   for (int i = 0; i < nInPtrs; ++i)
   {
     DAEAudioBlock* block = GetInputBlock(i);

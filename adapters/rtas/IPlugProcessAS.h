@@ -15,8 +15,8 @@ public:
   // host passes its input blocks in that order).
   void CreateControls() override;
 
-  // Renders the host's blocks: the frame count of input block 0 (0 without
-  // one), written to every output block.
+  // Renders the host's blocks (none without input block 0): the smallest
+  // frame count of the blocks it uses, written to every output block.
   int32_t RenderBlock(bool bypassed) override;
 
   int GetMaxBlockSize() override { return 8192; }

@@ -1,6 +1,7 @@
 #include "adapters/rtas/IPlugProcessRTAS.h"
 
 #include "adapters/rtas/IPlugRTAS.h"
+#include "framework/IPlugStructs.h"
 
 IPlugProcessRTAS::IPlugProcessRTAS(OSType plugID) : IPlugProcess(plugID)
 {
@@ -15,6 +16,21 @@ void IPlugProcessRTAS::RenderBlock(float** inputs, float** outputs, int32_t fram
     mPlug->PassThroughBlock(inputs, outputs, frames);
   else
     mPlug->ProcessBlock(inputs, outputs, frames);
+}
+
+void IPlugProcessRTAS::DeliverMidi()
+{
+  for (int i = 0; mPlug && i < mNumMidiPackets; ++i)
+  {
+    const DirectMidiPacket& packet = mMidiBuffer[i];
+    IMidiMessage msg;
+    msg.mOffset = packet.mTimestamp;
+    msg.mStatus = packet.mData[0];
+    msg.mData1 = packet.mData[1];
+    msg.mData2 = packet.mData[2];
+    mPlug->ProcessMidiMessage(&msg);
+  }
+  mNumMidiPackets = 0;
 }
 
 ComponentResult IPlugProcessRTAS::ReportLatency(int32_t* samples)

@@ -12,6 +12,9 @@ public:
 
   void RenderBlock(float** inputs, float** outputs, int32_t frames) override;
   ComponentResult ReportLatency(int32_t* samples) override;
+  // Hands every buffered MIDI packet to the effect's ProcessMidiMessage, in
+  // order, and empties the buffer. Nothing in the deliverable calls it.
+  void DeliverMidi();
 
   int GetMaxBlockSize() override { return GetMaximumRTASQuantum(); }
   // Without a transport interface: tempo 0, position 0, the outputs untouched.

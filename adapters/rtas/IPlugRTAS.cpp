@@ -103,44 +103,42 @@ void IPlugRTAS::AttachProcess(IPlugProcess* process)
 
 void IPlugRTAS::SetIOConnections(int nIn, int nOut)
 {
-  const int nChIn = NInChannels(), nChOut = NOutChannels();
+  WDL_MutexLock lock(&mMutex);
+  const int nChOut = NOutChannels();
   nIn = nIn < 0 ? 0 : nIn;
   nOut = nOut < 0 ? 0 : (nOut > nChOut ? nChOut : nOut);
-  // As in the other formats: main inputs on the main channels, the
-  // side-chain on the first side-chain channel whatever the main width, so a
-  // mono main input never lends it its right channel.
-  const int mainWidth = nChIn - mNSidechainChannels < 0 ? 0 : nChIn - mNSidechainChannels;
+  // The host's input list holds the main inputs, then the side-chain while
+  // it is on; the side-chain channel follows the rule all formats share.
   const bool sidechain = mSideChainConnected && mNSidechainChannels > 0;
-  const int nMain = nIn < mainWidth ? nIn : mainWidth;
-  ConnectInputChannels(0, nMain, true);
-  ConnectInputChannels(nMain, nChIn - nMain, false);
-  if (sidechain) ConnectInputChannels(mainWidth, 1, true);
+  mSidechainChannel = ConnectHostInputs(nIn, sidechain, NInChannels() - mNSidechainChannels);
   ConnectOutputChannels(0, nOut, true);
   ConnectOutputChannels(nOut, nChOut - nOut, false);
   mNHostInputs = nIn;
   mNHostOutputs = nOut;
-  mNMainBound = nMain;
-  mSidechainBound = sidechain;
+  mNMainBound = nIn < NInChannels() ? nIn : NInChannels();
 }
 
 void IPlugRTAS::SetSideChainConnected(bool connected)
 {
-  if (connected != mSideChainConnected)
-  {
-    WDL_MutexLock lock(&mMutex);
-    ClearScratchBuffers();
-  }
+  WDL_MutexLock lock(&mMutex);
+  if (connected != mSideChainConnected) ClearScratchBuffers();
   mSideChainConnected = connected;
+}
+
+bool IPlugRTAS::IsSideChainConnected()
+{
+  WDL_MutexLock lock(&mMutex);
+  return mSideChainConnected;
 }
 
 void IPlugRTAS::RenderHostBlock(float** inputs, float** outputs, int nFrames, bool bypassed)
 {
   if (nFrames <= 0) return;
+  WDL_MutexLock lock(&mMutex);
   HostChannels<float> in[2];
   int nRuns = 0;
   in[nRuns++] = { 0, mNMainBound, inputs };
-  if (mSidechainBound)
-    in[nRuns++] = { NInChannels() - mNSidechainChannels, 1, inputs ? inputs + mNHostInputs : nullptr };
+  if (mSidechainChannel >= 0) in[nRuns++] = { mSidechainChannel, 1, inputs ? inputs + mNHostInputs : nullptr };
   const HostChannels<float> out = { 0, mNHostOutputs, outputs };
   ProcessHostBlock(in, nRuns, &out, 1, nFrames, bypassed);
 }

@@ -46,12 +46,13 @@ public:
   void ProcessBlock(float** inputs, float** outputs, int nFrames);
   // The same, passing the inputs through.
   void PassThroughBlock(float** inputs, float** outputs, int nFrames);
-  // Connects the host's main inputs and outputs; the side-chain, while on,
-  // goes to the first side-chain channel.
+  // Connects the host's main inputs and outputs, and the side-chain while it
+  // is on (IPlugBase::ConnectHostInputs), under the instance mutex.
   void SetIOConnections(int nIn, int nOut);
-  // Clears the scratch buffers when the state changes.
+  // From the host's thread, under the instance mutex: clears the scratch
+  // buffers when the state changes; the next render call connects it.
   void SetSideChainConnected(bool connected);
-  bool IsSideChainConnected() const { return mSideChainConnected; }
+  bool IsSideChainConnected();
   // A host change of control index: the parameter index + 2 takes the
   // control's value (clamped to its range; the editor gets it unclamped).
   void SetParamFromControl(int32_t controlIdx);
@@ -68,5 +69,5 @@ private:
   IPlugProcess* mProcess = nullptr;
   int mNSidechainChannels = 0;
   int mNHostInputs = 0, mNHostOutputs = 0, mNMainBound = 0;
-  bool mSidechainBound = false;
+  int mSidechainChannel = -1;  // the channel the side-chain is bound to, -1 none
 };

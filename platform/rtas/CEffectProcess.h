@@ -1,6 +1,8 @@
 #pragma once
 // The library's effect process: chunks (the host stores them with its
 // session) and the side-chain input.
+#include <atomic>
+
 #include "platform/rtas/CProcess.h"
 #include "platform/rtas/SFicPlugInChunk.h"
 
@@ -16,11 +18,12 @@ public:
   virtual ComponentResult CompareChunk(SFicPlugInChunk* chunk, Boolean* isEqual);
 
   // ---- Side-chain hooks (the library's own: the flag)
-  virtual void SetSideChainOn() { mSideChainOn = true; }
-  virtual void SetSideChainOff() { mSideChainOn = false; }
-  bool IsSideChainOn() const { return mSideChainOn; }
-  void SetSideChainFlag(bool on) { mSideChainOn = on; }
+  // The flag is set from the host's thread and read by the render thread.
+  virtual void SetSideChainOn() { SetSideChainFlag(true); }
+  virtual void SetSideChainOff() { SetSideChainFlag(false); }
+  bool IsSideChainOn() const { return mSideChainOn.load(std::memory_order_relaxed); }
+  void SetSideChainFlag(bool on) { mSideChainOn.store(on, std::memory_order_relaxed); }
 
 private:
-  bool mSideChainOn = false;
+  std::atomic<bool> mSideChainOn { false };
 };

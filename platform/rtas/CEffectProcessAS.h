@@ -1,6 +1,8 @@
 #pragma once
 // The library's AudioSuite (offline) process: the host hands it audio blocks
-// per channel, each a sample pointer with a frame count, and asks it to render.
+// per channel, each a sample pointer with a frame count (for an output block
+// the room it has; the render writes there the frames it rendered), and asks
+// it to render.
 #include <vector>
 
 #include "platform/rtas/CEffectProcess.h"

@@ -130,7 +130,7 @@ ComponentResult CProcess::HostSetControlValue(int32_t index, int32_t value)
   CPluginControl* c = GetControl(index);
   if (!c) return -1;
   c->SetValue(value);
-  if (index == mMasterBypassIndex) mMasterBypassed = value > 0;
+  if (index == mMasterBypassIndex) mMasterBypassed.store(value > 0, std::memory_order_relaxed);
   OnControlValueChanged(index);
   return noErr;
 }

@@ -4,6 +4,7 @@
 // sample rate, the plug-in change counter the host polls, the plug-in's
 // resource file, and the view hooks. Operations marked "host side" are what
 // Pro Tools does through the library; the test hosts call them.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,12 +73,17 @@ public:
   // the master bypass flag follows the master bypass control (on above 0),
   // then OnControlValueChanged. -1 for an index not held.
   ComponentResult HostSetControlValue(int32_t index, int32_t value);
-  bool IsMasterBypassed() const { return mMasterBypassed; }
+  // Written by the host's control calls, read by the render thread.
+  bool IsMasterBypassed() const { return mMasterBypassed.load(std::memory_order_relaxed); }
+  // The current resource file and the uses of the plug-in's, as the host sees
+  // them in the module's library.
+  virtual int16_t HostCurrentResourceFile() const { return CurrentResourceFile(); }
+  virtual int HostResourceFileUses() const { return ResourceFileUses(); }
 
 private:
   std::vector<std::unique_ptr<CPluginControl>> mControls;
   int mMasterBypassIndex = 0;
-  bool mMasterBypassed = false;
+  std::atomic<bool> mMasterBypassed { false };
   int mNumInputs = 0, mNumOutputs = 0;
   int mSampleRate = 44100;
   int32_t mHostID = 0;

@@ -153,7 +153,7 @@ TEST_F(AAXAdapter, ChannelBindingWithAndWithoutSidechain)
   };
   const Row rows[] = {
     {1, false, {1, 0, 0, 0}}, {2, false, {1, 2, 0, 0}}, {3, false, {1, 2, 3, 0}},
-    {1, true, {1, 0, 2, 0}},  {2, true, {1, 2, 3, 0}},  {3, true, {1, 2, 3, 0}},
+    {1, true, {1, 0, 2, 0}},  {2, true, {1, 2, 3, 0}},  {3, true, {1, 2, 3, 4}},
   };
   const int frames = 8;
   std::vector<float> in[4], out[2];

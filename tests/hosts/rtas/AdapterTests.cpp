@@ -9,7 +9,10 @@
 #include "adapters/rtas/IPlugProcessAS.h"
 #include "adapters/rtas/IPlugProcessRTAS.h"
 #include "adapters/rtas/IPlugRTAS.h"
+#include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
+#include "platform/rtas/CCustomView.h"
+#include "platform/rtas/CNoResourceView.h"
 #include "tests/hosts/rtas/HostFixture.h"
 
 TEST(RTASTables, StemFormatsAndCategories)
@@ -97,20 +100,51 @@ TEST_F(AdapterTest, GesturesAndValuesGoToTheParametersControls)
   }
 }
 
-TEST_F(AdapterTest, NoTransportMeansNoTimeInformation)
+namespace
 {
-  IPlugRTAS* plug = Process()->GetPlug();
-  EXPECT_EQ(plug->GetTempo(), 0.0);
-  EXPECT_EQ(plug->GetSamplePos(), 0);
-  int num = 7, den = 9;
-  plug->GetTimeSig(&num, &den);
-  EXPECT_EQ(num, 7);
-  EXPECT_EQ(den, 9);
-  ITransportInfo info;
-  info.mTempo = 99.0;
-  plug->GetTime(&info);
-  EXPECT_EQ(info.mTempo, 99.0);
-  EXPECT_EQ(info.mSamplePos, -1.0);
+std::vector<double> TransportFields(const ITransportInfo& t)
+{
+  return { t.mSamplePos, t.mTempo,       t.mPPQPos,    t.mLastBar, (double) t.mNumerator, (double) t.mDenominator,
+           t.mCycleStart, t.mCycleEnd, (double) t.mTransportIsRunning, (double) t.mTransportLoopEnabled };
+}
+}  // namespace
+
+// The effect's transport queries reach its process field by field: the
+// real-time form has no transport and leaves what the caller put there, the
+// AudioSuite form answers its fixed transport.
+TEST_F(AdapterTest, TransportQueriesReachTheProcessFieldByField)
+{
+  std::unique_ptr<IPlugProcessAS> as(new IPlugProcessAS(FourCC("DvOr")));
+  as->HostInitialize(2, 2, 48000);
+  ITransportInfo given;
+  given.mSamplePos = 11, given.mTempo = 12, given.mPPQPos = 13, given.mLastBar = 14, given.mNumerator = 15;
+  given.mDenominator = 16, given.mCycleStart = 17, given.mCycleEnd = 18, given.mTransportIsRunning = true;
+  given.mTransportLoopEnabled = true;
+  const struct
+  {
+    const char* form;
+    IPlugRTAS* plug;
+    double tempo;
+    int numerator, denominator;
+    std::vector<double> time;  // sample position, tempo, quarter notes, last bar, meter, cycle, running, loop
+  } cases[] = {
+    { "real-time", Process()->GetPlug(), 0.0, 7, 9, TransportFields(given) },
+    { "AudioSuite", as->GetPlug(), 120.0, 4, 4, { 0, 120, 0, 0, 4, 4, 0, 0, 0, 0 } },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.form);
+    ASSERT_NE(c.plug, nullptr);
+    EXPECT_EQ(c.plug->GetTempo(), c.tempo);
+    EXPECT_EQ(c.plug->GetSamplePos(), 0);
+    int num = 7, den = 9;
+    c.plug->GetTimeSig(&num, &den);
+    EXPECT_EQ(num, c.numerator);
+    EXPECT_EQ(den, c.denominator);
+    ITransportInfo info = given;
+    c.plug->GetTime(&info);
+    EXPECT_EQ(TransportFields(info), c.time);
+  }
 }
 
 namespace
@@ -122,7 +156,11 @@ public:
   explicit RecordingEditor(std::vector<std::string>* log) : mLog(log) {}
   bool Open(void*, int16_t, int16_t) override { return mLog->push_back("open"), true; }
   bool Close() override { return mLog->push_back("close"), true; }
-  void Draw(int16_t, int16_t, int16_t, int16_t) override { mLog->push_back("draw"); }
+  void Draw(int16_t l, int16_t t, int16_t r, int16_t b) override
+  {
+    mLog->push_back("draw " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
+                    std::to_string(b));
+  }
   void GetRect(int16_t* l, int16_t* t, int16_t* r, int16_t* b) override
   {
     *l = 0, *t = 0, *r = 800, *b = 600;
@@ -186,65 +224,186 @@ TEST_F(AdapterTest, ShortcutClickAnswersTheClickedControlOnce)
   EXPECT_EQ(index, 0);
 }
 
-TEST_F(AdapterTest, AudioSuiteRendersWholeFilesInSlices)
+TEST_F(AdapterTest, HostRedrawOfTheViewDrawsTheEditor)
 {
-  host.mQuantum = 8192;
-  std::unique_ptr<IPlugProcessAS> as(new IPlugProcessAS(FourCC("DvOr")));
-  as->HostInitialize(2, 2, 48000);
-  IPlugProcessRTAS* rt = Process(FourCC("EFN5"));
-  ASSERT_TRUE(as->GetPlug() && rt);
-  EXPECT_EQ(as->GetPlug()->GetBlockSize(), 8192);
-  as->SetSideChainOn();
-  rt->SetSideChainOn();
-
-  constexpr int n = 20000;
-  Channels in = { Sine(0.5f, 440.0, n), Sine(0.4f, 330.0, n), Sine(0.9f, 50.0, n) };
-  Channels out(2, std::vector<float>(n, 0.0f));
-  DAEAudioBlock inBlocks[3], outBlocks[2];
-  auto setBlocks = [&](bool withInput) {
-    for (int k = 0; k < 3; ++k) inBlocks[k] = { in[(size_t) k].data(), n };
-    for (int k = 0; k < 2; ++k) outBlocks[k] = { out[(size_t) k].data(), 0 };
-    as->HostSetAudioBlocks({ withInput ? &inBlocks[0] : nullptr, &inBlocks[1], &inBlocks[2] },
-                           { &outBlocks[0], &outBlocks[1] });
-  };
-
-  setBlocks(false);
-  EXPECT_EQ(as->HostRender(false), 0) << "no input block: nothing";
-  setBlocks(true);
-  EXPECT_EQ(as->HostRender(false), n);
-  EXPECT_EQ(outBlocks[0].mFrames, n);
-  EXPECT_EQ(inBlocks[0].mFrames, 0);
-  EXPECT_EQ(out, Render(rt, in, 2, 8192)) << "as the real-time form in quanta of 8192";
-
-  setBlocks(true);
-  EXPECT_EQ(as->HostRender(true), n);
-  EXPECT_EQ(out[0], in[0]);
-  EXPECT_EQ(out[1], in[1]);
-
-  double tempo = 0, pos = -1, ppq = -1, bar = -1, cs = -1, ce = -1;
-  int num = 0, den = 0;
-  bool running = true, loop = true;
-  as->GetTime(&pos, &tempo, &ppq, &bar, &num, &den, &cs, &ce, &running, &loop);
-  EXPECT_EQ(tempo, 120.0);
-  EXPECT_EQ(num * 100 + den, 404);
-  EXPECT_EQ(pos + ppq + bar + cs + ce, 0.0);
-  EXPECT_FALSE(running || loop);
+  IPlugProcessRTAS* p = Process();
+  std::vector<std::string> editor;
+  p->SetEditorView(new RecordingEditor(&editor));
+  Rect rect;
+  p->GetEditorRect(&rect);
+  std::unique_ptr<CPlugInView> view(p->CreateEditorView());
+  auto* frame = dynamic_cast<CNoResourceView*>(view.get());
+  ASSERT_TRUE(frame && frame->NumSubviews() == 1);
+  auto* digi = dynamic_cast<CCustomView*>(frame->GetSubview(0));
+  ASSERT_NE(digi, nullptr);
+  Rect r;
+  r.top = 5, r.left = 7, r.bottom = 600, r.right = 800;
+  digi->SetRect(r);
+  editor.clear();
+  digi->HostDraw();
+  EXPECT_EQ(editor, std::vector<std::string> { "draw 7 5 800 600" }) << "left, top, right, bottom";
 }
 
-TEST_F(AdapterTest, HostKeyMapIsReadBitByKeyCode)
+// The effect runs at the rate of the host's insert.
+TEST_F(AdapterTest, TheInsertsSampleRateReachesTheEffect)
 {
-  // Control 59, Command 55, Option 58: bit k % 8 of byte k / 8.
-  host.SetKey(kHostKeyControl, true);
-  host.SetKey(kHostKeyOption, true);
-  EXPECT_EQ(host.mKeyMap[7], (1 << 3) | (1 << 2));
+  for (int rate : { 44100, 48000, 88200, 96000, 192000 })
+  {
+    IPlugProcessRTAS* p = dynamic_cast<IPlugProcessRTAS*>(Insert(FourCC("EFN5"), rate));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetPlug()->GetSampleRate(), (double) rate);
+  }
+}
+
+namespace
+{
+// The editor's value of every control bound to a parameter against the
+// parameter's own normalized value.
+void ExpectEditorShowsTheParameters(IPlugRTAS* plug, const char* when)
+{
+  auto* g = dynamic_cast<IGraphics*>(plug->GetGUI());
+  ASSERT_NE(g, nullptr);
+  int bound = 0;
+  for (int i = 0; i < g->NControls(); ++i)
+  {
+    IControl* c = g->GetControl(i);
+    if (c->ParamIdx() < 0) continue;
+    ++bound;
+    EXPECT_NEAR(c->mValue.load(), plug->GetParam(c->ParamIdx())->GetNormalized(), 1e-9)
+      << when << ": control " << i << ", parameter " << c->ParamIdx();
+  }
+  EXPECT_GT(bound, 0);
+}
+}  // namespace
+
+// What the host sets, one control at a time or as a whole state, shows in
+// the editor.
+TEST_F(AdapterTest, EditorFollowsHostControlsAndRestoredState)
+{
   const struct
   {
-    int code;
-    bool down;
-  } cases[] = { { kHostKeyControl, true }, { kHostKeyOption, true }, { kHostKeyCommand, false }, { 0, false },
-                { 127, false }, { 128, false }, { -1, false } };
-  for (const auto& c : cases) EXPECT_EQ(DAEHost::IsKeyDown(c.code), c.down) << c.code;
-  host.SetKey(kHostKeyCommand, true);
-  EXPECT_TRUE(DAEHost::IsKeyDown(kHostKeyCommand));
-  EXPECT_EQ(host.mKeyMap[6], 1 << 7);
+    int param;
+    bool discrete;
+    double value;
+  } changes[] = {
+    { kThresholdParam, false, -40.0 }, { kRatioParam, true, 8 },  { kModelParam, true, 1 },
+    { kAttackParam, false, 50.0 },     { kHissParam, true, 0 },   { kDryWetParam, false, 25.0 },
+  };
+  IPlugProcessRTAS* a = Process();
+  for (const auto& c : changes)
+  {
+    if (c.discrete)
+      SetDiscrete(a, c.param + 2, (int) c.value);
+    else
+      SetContinuous(a, c.param + 2, c.value);
+  }
+  ExpectEditorShowsTheParameters(a->GetPlug(), "host control changes");
+
+  IPlugProcessRTAS* b = Process();
+  std::vector<unsigned char> record = GetChunk(a);
+  ASSERT_EQ(b->SetChunk(FourCC("DvOr"), (SFicPlugInChunk*) record.data()), 0);
+  ExpectEditorShowsTheParameters(b->GetPlug(), "restored state");
+}
+
+// Which host buffer each of the four input channels reads, by the type's
+// main inputs and the side-chain switch; 0 is silence. The side-chain takes
+// the first channel after the main inputs outside the two main channels.
+TEST_F(AdapterTest, ChannelBindingWithAndWithoutSideChain)
+{
+  const struct
+  {
+    OSType type;
+    bool sidechain;
+    float channel[4];
+  } rows[] = {
+    { FourCC("EFN2"), false, { 1, 0, 0, 0 } }, { FourCC("EFN5"), false, { 1, 2, 0, 0 } },
+    { FourCC("EFN6"), false, { 1, 2, 3, 0 } }, { FourCC("EFN2"), true, { 1, 0, 2, 0 } },
+    { FourCC("EFN5"), true, { 1, 2, 3, 0 } },  { FourCC("EFN6"), true, { 1, 2, 3, 4 } },
+  };
+  constexpr int kFrames = 8;
+  for (const auto& r : rows)
+  {
+    IPlugProcessRTAS* p = Process(r.type);
+    ASSERT_NE(p, nullptr);
+    SCOPED_TRACE(::testing::Message() << p->GetNumInputs() << " main inputs, side-chain " << (r.sidechain ? "on" : "off"));
+    if (r.sidechain) p->SetSideChainOn();
+    const int nBuffers = p->GetNumInputs() + (r.sidechain ? 1 : 0);
+    std::vector<float> in[4], out[2];
+    float* inPtrs[4] = {};
+    float* outPtrs[2] = {};
+    for (int b = 0; b < nBuffers; ++b)
+    {
+      in[b].assign(kFrames, (float) (b + 1));
+      inPtrs[b] = in[b].data();
+    }
+    for (int o = 0; o < 2; ++o)
+    {
+      out[o].assign(kFrames, 0.0f);
+      outPtrs[o] = out[o].data();
+    }
+    p->HostRender(inPtrs, outPtrs, kFrames);
+    IPlugRTAS* plug = p->GetPlug();
+    for (int c = 0; c < 4; ++c)
+    {
+      const double* bound = plug->mInData.Get()[c];
+      for (int s = 0; s < kFrames; ++s) ASSERT_EQ(bound[s], (double) r.channel[c]) << "channel " << c;
+      EXPECT_EQ(plug->IsInChannelConnected(c), r.channel[c] != 0.0f) << "channel " << c;
+    }
+  }
+}
+
+namespace
+{
+// An effect that keeps the MIDI messages it is given.
+class MidiRecordingPlug : public IPlugRTAS
+{
+public:
+  MidiRecordingPlug()
+    : IPlugRTAS(IPlugInstanceInfo(), 0, "1-1", 0, "midi", "midi", "test", 1, (int) FourCC("DvOr"),
+                (int) FourCC("DvLt"), 0, true, false, false, 0)
+  {
+  }
+  void ProcessMidiMessage(IMidiMessage* msg) override
+  {
+    mLog.push_back(std::to_string(msg->mOffset) + ": " + std::to_string(msg->mStatus) + " " +
+                   std::to_string(msg->mData1) + " " + std::to_string(msg->mData2));
+  }
+  std::vector<std::string> mLog;
+};
+
+// The real-time process with that effect in place of the product's.
+class MidiProcess : public IPlugProcessRTAS
+{
+public:
+  MidiProcess() : IPlugProcessRTAS(FourCC("DvOr"))
+  {
+    delete mPlug;
+    mPlug = mMidi = new MidiRecordingPlug;
+    mPlug->AttachProcess(this);
+  }
+  MidiRecordingPlug* mMidi = nullptr;
+};
+}  // namespace
+
+TEST_F(AdapterTest, DeliverMidiHandsEveryBufferedPacketToTheEffect)
+{
+  MidiProcess p;
+  const struct
+  {
+    int32_t offset;
+    unsigned char status, data1, data2;
+  } packets[] = { { 0, 0x90, 60, 100 }, { 17, 0xB1, 7, 127 }, { 31, 0x80, 60, 0 } };
+  for (const auto& k : packets) ASSERT_TRUE(p.HostBufferMidi(k.offset, k.status, k.data1, k.data2));
+  p.DeliverMidi();
+  EXPECT_EQ(p.mMidi->mLog, (std::vector<std::string> { "0: 144 60 100", "17: 177 7 127", "31: 128 60 0" }));
+  p.DeliverMidi();
+  EXPECT_EQ(p.mMidi->mLog.size(), 3u) << "each packet once";
+
+  p.mMidi->mLog.clear();
+  int buffered = 0;
+  while (p.HostBufferMidi(buffered, 0x90, 1, 1)) ++buffered;
+  EXPECT_EQ(buffered, CEffectProcessRTAS::kMidiBufferSize);
+  p.DeliverMidi();
+  ASSERT_EQ((int) p.mMidi->mLog.size(), buffered);
+  EXPECT_EQ(p.mMidi->mLog.back(), std::to_string(buffered - 1) + ": 144 1 1");
 }

@@ -166,6 +166,25 @@ TEST_F(EditorTest, AttachDetachAndASecondPortWithoutDetach)
   p->SetPlugInPort(nullptr);
 }
 
+// Opening the editor uses the plug-in's resource file and gives the host its
+// own back, however often the host attaches the view.
+TEST_F(EditorTest, OpeningTheEditorGivesTheHostItsResourceFileBack)
+{
+  CEffectProcessRTAS* p = Process();
+  ASSERT_NE(p, nullptr);
+  const int16_t current = p->HostCurrentResourceFile();
+  const int uses = p->HostResourceFileUses();
+  HostWindow w(800, 600);
+  for (int attach = 0; attach < 2; ++attach)
+  {
+    Attach(p, w, 1);
+    ASSERT_NE(ChildOf(w.hwnd()), nullptr);
+    EXPECT_EQ(p->HostCurrentResourceFile(), current) << attach;
+    EXPECT_EQ(p->HostResourceFileUses(), uses) << attach;
+    p->SetPlugInPort(nullptr);
+  }
+}
+
 TEST_F(EditorTest, ResizeRequestClosesTheWindowAndSendsTheToken)
 {
   CEffectProcessRTAS* p = Process();

@@ -30,6 +30,8 @@ enum TestParam
   kSidechainParam = 5,
   kHissParam = 9,
   kInputParam = 10,
+  kAutoInputParam = 11,
+  kAutoOutputParam = 13,
   kBypassParam = 15,
   kDryWetParam = 16,
   kNumTestParams = 20,

@@ -47,6 +47,7 @@ TEST_F(RenderTest, SideChainReachesTheEffectOnlyWhileOnAndNeverAMainChannel)
   {
     SCOPED_TRACE(t.pair);
     Channels mains((size_t) t.nIn, main);
+    if (t.nIn == 3) mains[2] = quiet;  // the 4-2 type's third input is the side-chain's first channel
     Channels withLoud = mains, withQuiet = mains;
     withLoud.push_back(loud);
     withQuiet.push_back(quiet);
@@ -70,10 +71,14 @@ TEST_F(RenderTest, SideChainReachesTheEffectOnlyWhileOnAndNeverAMainChannel)
       EXPECT_EQ(keyed[0], keyed[1]) << "the side-chain never reaches a main channel";
     }
 
-    // Switching it off again drops the side-chain input.
+    // Switching it off again drops the side-chain input, and nothing of the
+    // last key stays behind: the compressor recovers as if it was never keyed.
     on->SetSideChainOff();
-    const Channels after = Render(on, mains, t.nOut, 256);
-    EXPECT_GT(Rms(after[0], kFrames / 2), Rms(keyed[0], kFrames / 2));
+    constexpr int kRecovery = 10 * kFrames;
+    Channels longMains((size_t) t.nIn, Sine(0.05f, 440.0, kRecovery));
+    if (t.nIn == 3) longMains[2].assign(kRecovery, 0.0f);
+    const Channels after = Render(on, longMains, t.nOut, 256);
+    EXPECT_NEAR(Rms(after[0], kRecovery - kFrames / 2), level, 0.01 * level) << "recovered";
   }
 }
 

@@ -34,6 +34,10 @@ function(orv_add_test name)
     endif()
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-test.sh ${loader} $<TARGET_FILE:${name}>)
+    # All Wine programs share one desktop: focus, capture, the foreground
+    # window and the key state are global there, so a test that activates a
+    # dialog or presses a key would disturb another's clicks.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
   elseif(ORV_NATIVE32)
     # Run through CMAKE_CROSSCOMPILING_EMULATOR (cmake/qemu-test.sh); a
     # program it cannot start fails.

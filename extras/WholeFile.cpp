@@ -1,5 +1,7 @@
 #include "extras/WholeFile.h"
 
+#include "framework/PosixFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -193,43 +195,6 @@ bool Save(const char* path, const unsigned char* bytes, size_t size)
 }
 
 #else
-
-// The file a write through path reaches: symbolic links followed, a dangling
-// last one too (writing through it creates its target).
-bool FollowLinks(const std::string& path, std::string* out)
-{
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops)
-  {
-    struct stat st;
-    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-    {
-      *out = p;
-      return true;
-    }
-    std::vector<char> buf((size_t) (st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size() - 1);
-    if (n <= 0) return false;
-    const std::string link(buf.data(), (size_t) n);
-    const size_t slash = p.rfind('/');
-    p = (link[0] == '/' || slash == std::string::npos) ? link : p.substr(0, slash + 1) + link;
-  }
-  return Refuse(ELOOP);
-}
-
-bool WriteAll(int fd, const unsigned char* p, size_t size)
-{
-  while (size > 0)
-  {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return Refuse(ENOSPC);
-    p += n;
-    size -= (size_t) n;
-  }
-  return true;
-}
 
 // Writes, optionally syncs, and closes fd; errno is the first failure's. A
 // file system that cannot sync (EINVAL, ENOTSUP) still takes the bytes.

@@ -97,7 +97,8 @@ public:
   // is whole, every control is cleaned.
   bool Draw(IRECT* area);
   // True while Draw redraws the damaged rectangles (or the area of a whole
-  // picture that is not the damage), one after another, each as mDrawArea. Only mDrawArea of what is drawn is kept (lines, rectangle
+  // picture that is not the damage), one after another, each as mDrawArea.
+  // Only mDrawArea of what is drawn is kept (lines, rectangle
   // outlines and text are clipped to it then; other drawing lands in a
   // scratch copy of the back buffer unless every control meeting mDrawArea
   // says IControl::DrawsOnlyInDrawArea), so a control may skip whatever

@@ -425,15 +425,9 @@ void IPlugAAX::RenderBlock(AAX_RenderRecord* record)
   const int nFrames = length ? *length : 0;
 
   ClearScratchBuffers();
-  ConnectHostInputs(nIn, record->mFields[kSidechainField] != nullptr, NInChannels() - 2);
-  if (record->mFields[kSidechainField])
-  {
-    DBGMSG("sidechain\n");
-  }
-  else
-  {
-    DBGMSG("no sidechain\n");
-  }
+  const bool sidechain = record->mFields[kSidechainField] != nullptr;
+  ConnectHostInputs(nIn, sidechain, NInChannels() - 2);
+  DBGMSG("%s", sidechain ? "sidechain\n" : "no sidechain\n");
   DBGMSG("attach input buffers: 0 - %d\n", NInChannels());
   ConnectOutputChannels(0, nOut, true);
   ConnectOutputChannels(nOut, NOutChannels() - nOut, false);
@@ -451,5 +445,5 @@ void IPlugAAX::RenderBlock(AAX_RenderRecord* record)
   for (int k = 0; k < NOutChannels(); ++k) out[k] = (hostOut && k < nOut) ? hostOut[k] : nullptr;
   const HostChannels<float> inputs = {0, NInChannels(), in};
   const HostChannels<float> outputs = {0, NOutChannels(), out};
-  ProcessHostBlock(&inputs, 1, &outputs, 1, nFrames, bypass);
+  ProcessHostBlockLocked(&inputs, 1, &outputs, 1, nFrames, bypass);
 }

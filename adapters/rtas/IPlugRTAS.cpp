@@ -140,7 +140,7 @@ void IPlugRTAS::RenderHostBlock(float** inputs, float** outputs, int nFrames, bo
   in[nRuns++] = { 0, mNMainBound, inputs };
   if (mSidechainChannel >= 0) in[nRuns++] = { mSidechainChannel, 1, inputs ? inputs + mNHostInputs : nullptr };
   const HostChannels<float> out = { 0, mNHostOutputs, outputs };
-  ProcessHostBlock(in, nRuns, &out, 1, nFrames, bypassed);
+  ProcessHostBlockLocked(in, nRuns, &out, 1, nFrames, bypassed);
 }
 
 void IPlugRTAS::ProcessBlock(float** inputs, float** outputs, int nFrames)

@@ -1,5 +1,6 @@
 #include "tools/orvandel/OutputFile.h"
 
+#include "framework/PosixFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include <cerrno>
@@ -21,51 +22,12 @@ std::string Reason(int errnoValue)
   return errnoValue ? std::strerror(errnoValue) : "the write failed";
 }
 
-std::string Folder(const std::string& path)
-{
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The path a write through `path` reaches: symbolic links followed, also a
-// dangling last one (writing through it creates its target).
+// The path a write through `path` reaches, links followed.
 std::string FollowLinks(const std::string& path)
 {
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops)
-  {
-    struct stat st;
-    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) return p;
-    const std::string link(buf.data(), static_cast<size_t>(n));
-    p = (link[0] == '/') ? link : Folder(p) + "/" + link;
-  }
-  throw ToolError("cannot write '" + path + "': " + std::strerror(ELOOP));
-}
-
-// Writes all of [data, data + size) to fd; false with errno set on failure.
-bool WriteAll(int fd, const char* data, size_t size)
-{
-  while (size > 0)
-  {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0)
-    {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0)
-    {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  std::string target;
+  if (!::FollowLinks(path, &target)) throw ToolError("cannot write '" + path + "': " + std::strerror(errno));
+  return target;
 }
 
 // Copies the rest of `in` to `out`; 0, or the errno of the failure.

@@ -44,9 +44,10 @@ double OversamplingValue(const std::string& text)
     const char* label;
     double factor;
   } kLabels[] = {{"1x", 1}, {"2x", 2}, {"4x", 4}};
+  const std::string lower = Lower(text);
   double factor = 0.0;
   for (const auto& l : kLabels)
-    if (Lower(text) == l.label)
+    if (lower == l.label)
       factor = l.factor;
   if (factor == 0.0)
     ParseNumber(text, &factor);

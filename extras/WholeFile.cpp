@@ -268,11 +268,12 @@ bool ReadRegular(const char* path, std::vector<unsigned char>* out)
 bool Save(const char* path, const unsigned char* bytes, size_t size)
 {
   std::string target;
-  if (!FollowLinks(path, &target)) return false;
+  bool throughLink = false;
+  if (!FollowLinks(path, &target, &throughLink)) return false;
   struct stat st;
   if (stat(target.c_str(), &st) != 0) return errno == ENOENT && Replace(target, -1, bytes, size);
   if (S_ISDIR(st.st_mode)) return Refuse(EISDIR);
-  if (S_ISREG(st.st_mode))
+  if (S_ISREG(st.st_mode) && !throughLink)
   {
     // Only a file the caller may write is replaced, as writing it in place
     // would have required.
@@ -280,9 +281,9 @@ bool Save(const char* path, const unsigned char* bytes, size_t size)
     return Replace(target, (int) (st.st_mode & 07777), bytes, size);
   }
 
-  // A device or FIFO takes the bytes in place; a FIFO waits for its reader
-  // as any writer would.
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  // A device or FIFO, or a file reachable only through a descriptor's link,
+  // takes the bytes in place; a FIFO waits for its reader as any writer would.
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
   return fd >= 0 && WriteAndClose(fd, bytes, size, false);
 }
 

@@ -6,8 +6,40 @@
 #include <unistd.h>
 #include <vector>
 
-bool FollowLinks(const std::string& path, std::string* target)
+namespace
 {
+// The text of a link, whatever its length: the size lstat gives is not
+// always the text's (the /proc links report 64).
+bool ReadLink(const std::string& path, std::string* text)
+{
+  std::vector<char> buf(256);
+  for (;;)
+  {
+    const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0) return false;
+    if ((size_t) n < buf.size())
+    {
+      text->assign(buf.data(), (size_t) n);
+      return true;
+    }
+    if (buf.size() >= (size_t) 1 << 20)
+    {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+}  // namespace
+
+bool FollowLinks(const std::string& path, std::string* target, bool* throughLink)
+{
+  if (throughLink) *throughLink = false;
   std::string p = path;
   for (int hops = 0; hops < 40; ++hops)
   {
@@ -17,17 +49,24 @@ bool FollowLinks(const std::string& path, std::string* target)
       *target = p;
       return true;
     }
-    std::vector<char> buf((size_t) (st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) return false;
-    if (n == 0)
+    std::string link;
+    if (!ReadLink(p, &link)) return false;
+    if (link.empty())
     {
       errno = ENOENT;
       return false;
     }
-    const std::string link(buf.data(), (size_t) n);
     const size_t slash = p.rfind('/');
-    p = (link[0] == '/' || slash == std::string::npos) ? link : p.substr(0, slash + 1) + link;
+    const std::string next = (link[0] == '/' || slash == std::string::npos) ? link : p.substr(0, slash + 1) + link;
+    // Where the link reaches a file, its text must lead there too.
+    struct stat reached, named;
+    if (stat(p.c_str(), &reached) == 0 && (stat(next.c_str(), &named) != 0 || !SameFile(reached, named)))
+    {
+      *target = p;
+      if (throughLink) *throughLink = true;
+      return true;
+    }
+    p = next;
   }
   errno = ELOOP;
   return false;

@@ -169,6 +169,54 @@ TEST(PresetWrites, DeviceIsWrittenInPlace)
 #endif
 }
 
+// A save through a descriptor's link reaches the file the descriptor has
+// open, however long its path, and no file a shorter spelling of that path
+// names; a pipe's link, which names no path, takes the bytes in place.
+TEST(PresetWrites, DescriptorLinkReachesItsFile)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "uses the POSIX descriptor links of /proc/self/fd";
+#else
+  struct stat proc;
+  ASSERT_EQ(stat("/proc/self/fd", &proc), 0) << "this system lacks /proc/self/fd";
+  ExtrasPlug plug(1, false, 4);
+  const std::vector<unsigned char> expected = MakeProgramFile(&plug);
+  auto save = [&plug](const std::string& path) {
+    const WDL_String s(path.c_str());
+    return plug.WriteProgramFile(&s);
+  };
+  ScratchFolder folder("fd");
+  // Longer than the 64 bytes a /proc link reports as its size.
+  const std::string name = "preset-" + std::string(70, 'x') + ".fxp";
+  std::set<std::string> entries;
+  for (size_t n = 1; n <= name.size(); ++n)
+  {
+    WriteFileBytes(folder / name.substr(0, n).c_str(), kOld);
+    entries.insert(name.substr(0, n));
+  }
+  const int fd = open((folder / name.c_str()).c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(save("/proc/self/fd/" + std::to_string(fd)));
+  close(fd);
+  EXPECT_EQ(ReadFileBytes(folder / name.c_str()), expected);
+  for (size_t n = 1; n < name.size(); ++n) EXPECT_EQ(ReadFileBytes(folder / name.substr(0, n).c_str()), kOld) << n;
+  EXPECT_EQ(folder.Entries(), entries);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::vector<unsigned char> got;
+  std::thread reader([&] {
+    unsigned char buf[4096];
+    for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) got.insert(got.end(), buf, buf + n);
+  });
+  EXPECT_TRUE(save("/proc/self/fd/" + std::to_string(ends[1])));
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(got, expected);
+#endif
+}
+
 // A save reaches what the path names and keeps the path as it was: a file
 // (and its mode), a link (also a dangling or relative one), a FIFO.
 TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)

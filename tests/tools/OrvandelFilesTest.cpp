@@ -18,9 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <poll.h>
+#include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -52,6 +56,59 @@ protected:
   static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   static bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+  // Everything a descriptor gives until its end.
+  static std::string Drain(int fd)
+  {
+    std::string all;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      all.append(buf, static_cast<size_t>(n));
+    }
+    return all;
+  }
+
+  struct ChildRun
+  {
+    int status;       // as waitpid gives it
+    std::string err;  // the tool's standard error
+  };
+
+  // Runs the tool in a child process with the signal actions a shell gives a
+  // command. `prepare` runs in the child first (its descriptors); `during`
+  // runs in the parent while the child runs.
+  static ChildRun RunInChild(const std::vector<std::string>& args, const std::function<void()>& prepare,
+                             const std::function<void()>& during = [] {})
+  {
+    int errPipe[2];
+    if (pipe(errPipe) != 0) return {-1, "no pipe"};
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+      close(errPipe[0]);
+      for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(s, SIG_DFL);
+      prepare();
+      std::ostringstream err;
+      const int code = RunOrvandel(args, std::cout, err);
+      std::cout.flush();
+      const std::string text = err.str();
+      if (write(errPipe[1], text.data(), text.size()) < 0) _exit(4);
+      _exit(code);
+    }
+    close(errPipe[1]);
+    if (child < 0) {
+      close(errPipe[0]);
+      return {-1, "no child"};
+    }
+    during();
+    ChildRun run{0, Drain(errPipe[0])};
+    close(errPipe[0]);
+    waitpid(child, &run.status, 0);
+    return run;
+  }
 };
 
 } // namespace
@@ -282,7 +339,7 @@ TEST_F(OrvandelFiles, AnOriginalThatCannotBeLinkedIsKeptAsACopy)
   EXPECT_EQ(FileCount(), 3u);  // no backup left
 }
 
-// A run interrupted by SIGINT or SIGTERM removes its temporary files, puts
+// A run interrupted by SIGINT, SIGTERM or SIGHUP removes its temporary files, puts
 // back an output it had already replaced, and still dies of the signal.
 TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
 {
@@ -293,7 +350,7 @@ TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
   fs::create_directory(tmp);
   auto hasTemporary = [&] {
     for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind("out.wav.tmp-", 0) == 0) return true;
+      if (e.path().filename().string().rfind(".orvandel-", 0) == 0) return true;
     return false;
   };
   struct Case
@@ -309,6 +366,8 @@ TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
     // Writing an output FIFO that no one reads: out.wav is already replaced,
     // the FIFO's content waits in a temporary file of TMPDIR.
     {"waiting for an output", {"model", in, out, "--gr", fifo}, SIGTERM, [&] { return Bytes(out) != "previous"; }},
+    // Its terminal closed.
+    {"hung up", {"model", in, out, "--gr", fifo}, SIGHUP, [&] { return Bytes(out) != "previous"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,7 +376,7 @@ TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
     ASSERT_GE(child, 0);
     if (child == 0) {
       setenv("TMPDIR", tmp.c_str(), 1);
-      for (int s : {SIGINT, SIGTERM})
+      for (int s : {SIGINT, SIGTERM, SIGHUP})
         std::signal(s, SIG_DFL);  // as a shell starts a command
       _exit(Orvandel(c.args).code == 0 ? 0 : 3);
     }
@@ -336,6 +395,184 @@ TEST_F(OrvandelFiles, AnInterruptedRunLeavesNoTemporaryFiles)
     EXPECT_EQ(FileCount(), 4u);  // in.wav, out.wav, fifo, tmp
     EXPECT_TRUE(fs::is_empty(tmp));
   }
+}
+
+// A FIFO output whose reader goes away fails the run with a message, as a
+// full disk would: the other output, already in place, is put back, and no
+// temporary file is left. The run starts as a shell pipeline's, SIGPIPE
+// with its default action.
+TEST_F(OrvandelFiles, AFifoWhoseReaderGoesAwayFailsTheRun)
+{
+  const std::string in = Input("in.wav", 48000);  // more than a pipe holds
+  const std::string fifo = Path("out.fifo"), csv = Path("gr.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  Put(csv, "old csv");
+  size_t received = 0;
+  const ChildRun run = RunInChild({"model", in, fifo, "--gr", csv}, [] {}, [&] {
+    const int reader = open(fifo.c_str(), O_RDONLY);
+    char buf[100];
+    while (reader >= 0 && received < sizeof buf) {
+      const ssize_t n = read(reader, buf, sizeof buf - received);
+      if (n <= 0) break;
+      received += static_cast<size_t>(n);
+    }
+    if (reader >= 0) close(reader);
+  });
+  EXPECT_EQ(received, 100u);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.err, "orvandel model: cannot write '" + fifo + "': Broken pipe\n");
+  EXPECT_TRUE(Bytes(csv) == "old csv");
+  EXPECT_EQ(FileCount(), 3u);  // in.wav, the FIFO, gr.csv: no backup, no temporary (TMPDIR is here)
+}
+
+// Descriptor links reach the file their descriptor has open, however long
+// its path: /proc/self/fd/N, /dev/fd/N and /dev/stdout write that file and
+// no other, also where a path cut short would name another file. The
+// summary line goes to standard error when the WAV goes to standard output.
+TEST_F(OrvandelFiles, DescriptorLinks)
+{
+  const std::string in = Input("in.wav");
+  ASSERT_EQ(Orvandel({"render", in, Path("reference.wav")}).code, 0);
+  const Sound reference = Read(Path("reference.wav"));
+  const uintmax_t referenceSize = fs::file_size(Path("reference.wav"));
+  ASSERT_EQ(reference.samples.size(), 9600u);
+  // The target's path is longer than the 64 bytes a /proc link reports as
+  // its size; every shorter spelling of its name is a file of its own.
+  fs::create_directory(Path("sub"));
+  const std::string name = "mix-" + std::string(70, 'x') + ".wav";
+  const std::string target = Path("sub/" + name);
+  for (size_t n = 1; n < name.size(); ++n)
+    Put(Path("sub/" + name.substr(0, n)), "other");
+  auto othersIntact = [&] {
+    for (size_t n = 1; n < name.size(); ++n)
+      if (Bytes(Path("sub/" + name.substr(0, n))) != "other") return false;
+    // and nothing but the target besides them
+    return static_cast<size_t>(std::distance(fs::directory_iterator(Path("sub")), fs::directory_iterator())) ==
+           name.size();
+  };
+  auto openTarget = [&] { return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); };
+
+  for (const std::string link : {"/proc/self/fd/", "/dev/fd/"}) {
+    SCOPED_TRACE(link);
+    fs::remove(target);
+    const int fd = openTarget();
+    ASSERT_GE(fd, 0);
+    const Outcome r = Orvandel({"render", in, link + std::to_string(fd)});
+    close(fd);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("config 2-2", 0), 0u) << r.out;
+    EXPECT_EQ(Read(target).samples, reference.samples);
+    EXPECT_EQ(fs::file_size(target), referenceSize);
+    EXPECT_TRUE(othersIntact());
+  }
+
+  {
+    // A deleted file's link names no path either: the file is written in
+    // place through it, and holds the WAV alone.
+    SCOPED_TRACE("a deleted file");
+    const int fd = open(Path("deleted.wav").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(unlink(Path("deleted.wav").c_str()), 0);
+    const std::string longer(referenceSize + 1000, 'x');
+    ASSERT_EQ(write(fd, longer.data(), longer.size()), static_cast<ssize_t>(longer.size()));
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const Outcome r = Orvandel({"render", in, link});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(link).samples, reference.samples);
+    EXPECT_EQ(lseek(fd, 0, SEEK_END), static_cast<off_t>(referenceSize));
+    close(fd);
+  }
+
+  {
+    SCOPED_TRACE("/dev/stdout on a file");
+    fs::remove(target);
+    const ChildRun run = RunInChild({"render", in, "/dev/stdout"}, [&] { dup2(openTarget(), STDOUT_FILENO); });
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.err;
+    EXPECT_EQ(run.err.rfind("config 2-2", 0), 0u) << run.err;
+    EXPECT_EQ(Read(target).samples, reference.samples);
+    EXPECT_EQ(fs::file_size(target), referenceSize);
+    EXPECT_TRUE(othersIntact());
+  }
+
+  {
+    // A pipe's link names no path: the WAV goes into the pipe as it is.
+    SCOPED_TRACE("/dev/stdout on a pipe");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::string received;
+    const ChildRun run = RunInChild(
+      {"render", in, "/dev/stdout"}, [&] { dup2(out[1], STDOUT_FILENO); },
+      [&] {
+        close(out[1]);
+        received = Drain(out[0]);
+        close(out[0]);
+      });
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.err;
+    EXPECT_EQ(run.err.rfind("config 2-2", 0), 0u) << run.err;
+    EXPECT_EQ(received.size(), referenceSize);
+    Put(Path("received.wav"), received);
+    EXPECT_EQ(Read(Path("received.wav")).samples, reference.samples);
+  }
+  EXPECT_EQ(FileCount(), 4u);  // in, reference, received, sub
+}
+
+// Outputs may have names as long as the file system takes, new ones and
+// ones written over themselves: the temporary and backup names do not grow
+// with them.
+TEST_F(OrvandelFiles, LongFileNamesAreWritten)
+{
+  const std::string in = Input("in.wav");
+  for (const size_t length : {size_t(241), size_t(250), size_t(255)}) {
+    SCOPED_TRACE(length);
+    const std::string wav = Path(std::string(length - 4, 'w') + ".wav");
+    const std::string csv = Path(std::string(length - 4, 'g') + ".csv");
+    for (const char* round : {"new", "over itself"}) {
+      SCOPED_TRACE(round);
+      const Outcome r = Orvandel({"model", in, wav, "--gr", csv});
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(Read(wav).samples.size(), 9600u);
+      EXPECT_EQ(Bytes(csv).compare(0, 6, "block,"), 0);
+      EXPECT_EQ(FileCount(), 3u);
+    }
+    fs::remove(wav);
+    fs::remove(csv);
+  }
+}
+
+// Two new outputs in one folder seen through two mounts (a bind mount of the
+// folder) are one file and are refused. Needs a private mount namespace.
+TEST_F(OrvandelFiles, TwoOutputsInOneFolderThroughABindMountAreRefused)
+{
+  const std::string in = Input("in.wav");
+  const std::string a = Path("a"), b = Path("b");
+  fs::create_directory(a);
+  fs::create_directory(b);
+  int notes[2];
+  ASSERT_EQ(pipe(notes), 0);
+  const ChildRun run = RunInChild({"model", in, a + "/x.wav", "--gr", b + "/x.wav"}, [&] {
+    close(notes[0]);
+    const bool own = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    const bool mounted = own && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount(a.c_str(), b.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (!mounted) {
+      const std::string why = std::string(own ? "mount: " : "unshare: ") + std::strerror(errno);
+      if (write(notes[1], why.data(), why.size()) < 0) _exit(5);
+      _exit(77);
+    }
+    close(notes[1]);
+  });
+  close(notes[1]);
+  const std::string why = Drain(notes[0]);
+  close(notes[0]);
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 77)
+    GTEST_SKIP() << "SKIPPED: no private mount namespace with a bind mount here (" << why << ")";
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.err, "orvandel model: '" + b + "/x.wav' is the same file as the output '" + a +
+                       "/x.wav'; nothing was written\n");
+  EXPECT_FALSE(fs::exists(a + "/x.wav"));
+  EXPECT_TRUE(fs::is_empty(b));
 }
 
 // Damaged or unreadable inputs: a file cut short is processed as far as it

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -24,18 +25,29 @@ struct Outcome
   std::string out, err;
 };
 
+// A folder of its own per test and process; the tool's TMPDIR (where it keeps
+// what a FIFO or device is to receive) points there during the test, so runs
+// at once never meet and a file left behind shows.
 class ToolTestFixture : public testing::Test
 {
 protected:
   void SetUp() override
   {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          (std::string("orvandel-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(getpid()));
+    dir = Base() / (std::string("orvandel-") + info->test_suite_name() + "-" + info->name() + "-" +
+                    std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    setenv("TMPDIR", dir.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override
+  {
+    if (OriginalTmpdir().empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", OriginalTmpdir().c_str(), 1);
+    std::filesystem::remove_all(dir);
+  }
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 
@@ -87,4 +99,18 @@ protected:
   }
 
   std::filesystem::path dir;
+
+private:
+  // The temporary folder and TMPDIR as the test program found them.
+  static const std::string& OriginalTmpdir()
+  {
+    static const std::string value = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    return value;
+  }
+  static const std::filesystem::path& Base()
+  {
+    OriginalTmpdir();
+    static const std::filesystem::path base = std::filesystem::temp_directory_path();
+    return base;
+  }
 };

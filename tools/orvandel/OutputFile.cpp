@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <iterator>
 #include <pthread.h>
 #include <unistd.h>
@@ -22,11 +21,13 @@ std::string Reason(int errnoValue)
   return errnoValue ? std::strerror(errnoValue) : "the write failed";
 }
 
-// The path a write through `path` reaches, links followed.
-std::string FollowLinks(const std::string& path)
+// The path a write through `path` reaches, links followed; *throughLink
+// tells that the file is reachable only through that link.
+std::string FollowLinks(const std::string& path, bool* throughLink = nullptr)
 {
   std::string target;
-  if (!::FollowLinks(path, &target)) throw ToolError("cannot write '" + path + "': " + std::strerror(errno));
+  if (!::FollowLinks(path, &target, throughLink))
+    throw ToolError("cannot write '" + path + "': " + std::strerror(errno));
   return target;
 }
 
@@ -44,19 +45,7 @@ int CopyAll(int in, int out)
   }
 }
 
-// The absolute path of a file that need not exist: symbolic links followed,
-// also those of the folders on the way, "." and ".." resolved. Empty when
-// it cannot be made out.
-std::string FullPath(const std::string& path)
-{
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(FollowLinks(path), error);
-  if (error) return std::string();
-  const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
-  return error ? std::string() : full.string();
-}
-
-// What a SIGINT or SIGTERM undoes before the process dies, one entry per
+// What a SIGINT, SIGTERM or SIGHUP undoes before the process dies, one entry per
 // output file: its temporary file to remove; once it is in place and until
 // the commit is settled, its backup to rename back onto it, or for a new
 // file the file itself to remove. Fixed buffers, so that the handler only
@@ -69,7 +58,9 @@ struct Undo
 };
 Undo gUndo[8];
 
-// Holds SIGINT and SIGTERM back while the files and their entries change.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the interrupts back while the files and their entries change.
 class InterruptsHeld
 {
 public:
@@ -77,8 +68,8 @@ public:
   {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (const int s : kInterrupts)
+      sigaddset(&set, s);
     pthread_sigmask(SIG_BLOCK, &set, &mOld);
   }
   ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &mOld, nullptr); }
@@ -126,38 +117,75 @@ extern "C" void OnInterrupt(int signalNumber)
   raise(signalNumber);
 }
 
-// Sends SIGINT and SIGTERM to OnInterrupt where they have their default
-// action; an ignored or otherwise handled signal is left as it is.
+// Sends the interrupts to OnInterrupt where they have their default action;
+// an ignored or otherwise handled signal is left as it is.
 void CatchInterrupts()
 {
-  for (const int s : {SIGINT, SIGTERM})
+  for (const int s : kInterrupts)
   {
     struct sigaction old {};
     if (sigaction(s, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    for (const int t : kInterrupts)
+      sigaddset(&action.sa_mask, t);
     sigaction(s, &action, nullptr);
   }
+}
+
+// Turns SIGPIPE into a failed write (EPIPE) while a FIFO or device is
+// written, so that a reader that goes away is reported and what the commit
+// had already replaced is put back.
+class PipeSignalIgnored
+{
+public:
+  PipeSignalIgnored()
+  {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    mChanged = sigaction(SIGPIPE, &ignore, &mOld) == 0;
+  }
+  ~PipeSignalIgnored()
+  {
+    if (mChanged) sigaction(SIGPIPE, &mOld, nullptr);
+  }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+private:
+  struct sigaction mOld {};
+  bool mChanged = false;
+};
+
+// The folder part of a path, with its separator ("" for a bare name).
+std::string FolderOf(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
 
 int (*OutputFile::sMakeHardLink)(const char*, const char*) = link;
 
-OutputFile::OutputFile(const std::string& path) : mPath(path), mTarget(FollowLinks(path))
+OutputFile::OutputFile(const std::string& path) : mPath(path)
 {
   if (path.empty()) throw ToolError("an output file name is empty");
+  bool throughLink = false;
+  mTarget = FollowLinks(path, &throughLink);
   struct stat st;
   mode_t mode = 0644;
   if (stat(mTarget.c_str(), &st) == 0)
   {
     if (S_ISDIR(st.st_mode)) throw ToolError("cannot write '" + path + "': it is a folder");
-    mInPlace = !S_ISREG(st.st_mode);
+    mInPlace = !S_ISREG(st.st_mode) || throughLink;
     mode = st.st_mode & 07777;
+    struct stat out;
+    mStandardOutput = fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino;
   }
+  // Names of a fixed length, so that any name the target may have fits.
   std::string pattern;
   if (mInPlace)
   {
@@ -166,7 +194,7 @@ OutputFile::OutputFile(const std::string& path) : mPath(path), mTarget(FollowLin
   }
   else
   {
-    pattern = mTarget + ".tmp-XXXXXX";
+    pattern = FolderOf(mTarget) + ".orvandel-XXXXXX";
   }
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -218,9 +246,12 @@ void OutputFile::Write(const void* data, size_t size)
 // Copies the temporary file into the target, which stays the same file.
 void OutputFile::WriteThrough() const
 {
+  const PipeSignalIgnored pipeSignal;
   const int in = open(mTemporary.c_str(), O_RDONLY);
   if (in < 0) Fail(errno);
-  const int out = open(mTarget.c_str(), O_WRONLY);
+  // O_TRUNC matters only for a regular file reached through its descriptor's
+  // link (one deleted, say); FIFOs and devices ignore it.
+  const int out = open(mTarget.c_str(), O_WRONLY | O_TRUNC);
   if (out < 0)
   {
     const int e = errno;
@@ -320,18 +351,26 @@ void OutputFile::CommitAll(const std::vector<OutputFile*>& outputs)
 void OutputFile::CheckDistinct(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs)
 {
   // A file is known by its device and inode; one that does not exist yet by
-  // its full path.
+  // the device and inode of the folder it would be made in, and its name
+  // there. The kernel resolves the folder as it would for the write, links,
+  // "." and ".." and mounts included.
   struct Named
   {
     std::string path;
     bool exists;
-    struct stat st;
-    std::string full;
+    bool folderKnown;
+    struct stat st;  // the file's, or else its folder's
+    std::string name;
   };
   auto identify = [](const std::string& path) {
-    Named n{path, false, {}, {}};
+    Named n{path, false, false, {}, {}};
     n.exists = stat(path.c_str(), &n.st) == 0;
-    if (!n.exists) n.full = FullPath(path);
+    if (n.exists) return n;
+    std::string target;
+    if (!::FollowLinks(path, &target)) return n;
+    const std::string folder = FolderOf(target);
+    n.name = target.substr(folder.size());
+    n.folderKnown = !n.name.empty() && stat(folder.empty() ? "." : folder.c_str(), &n.st) == 0;
     return n;
   };
   std::vector<Named> seen;
@@ -348,7 +387,8 @@ void OutputFile::CheckDistinct(const std::vector<std::string>& inputs, const std
     {
       const Named& o = seen[i];
       const bool same = n.exists ? (o.exists && o.st.st_dev == n.st.st_dev && o.st.st_ino == n.st.st_ino)
-                                 : (!o.exists && !n.full.empty() && o.full == n.full);
+                                 : (!o.exists && n.folderKnown && o.folderKnown && o.st.st_dev == n.st.st_dev &&
+                                    o.st.st_ino == n.st.st_ino && o.name == n.name);
       if (same)
         throw ToolError("'" + out + "' is the same file as the " + (i < nInputs ? "input" : "output") + " '" +
                         o.path + "'; nothing was written");

@@ -10,13 +10,17 @@
 //   onto it, in the same folder;
 // - an existing file that is not a regular file (a device, a FIFO) is written
 //   in place, its temporary file kept in the system's temporary folder;
-// - a symbolic link is followed: its target is written, never the link.
-// An existing target stays reachable under a backup name (a hard link, or a
-// copy where none can be made) until every output is in place. Destroying an
-// uncommitted object removes its temporary file, and so does a SIGINT or
-// SIGTERM, which also puts back what a commit had replaced before the
-// process dies of the signal. Failures throw ToolError naming the output and
-// the system's reason.
+// - a symbolic link is followed: its target is written, never the link. A
+//   descriptor's link whose text names no path (/dev/stdout on a pipe) is
+//   written in place through the name given.
+// The temporary and backup names have a fixed length, so a target may have
+// any name the file system takes. An existing target stays reachable under
+// a backup name (a hard link, or a copy where none can be made) until every
+// output is in place. Destroying an uncommitted object removes its temporary
+// file, and so does a SIGINT, SIGTERM or SIGHUP, which also puts back what a
+// commit had replaced before the process dies of the signal; a FIFO whose
+// reader goes away fails the commit (EPIPE) instead of killing the process.
+// Failures throw ToolError naming the output and the system's reason.
 class OutputFile
 {
 public:
@@ -26,6 +30,9 @@ public:
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& Path() const { return mPath; }
+  // Whether the output is the file the process's standard output writes
+  // (as /dev/stdout names it), so that nothing else should go there.
+  bool IsStandardOutput() const { return mStandardOutput; }
   // Where a writer that needs a file name writes the content.
   const std::string& TemporaryPath() const { return mTemporary; }
 
@@ -40,7 +47,8 @@ public:
   static void CommitAll(const std::vector<OutputFile*>& outputs);
 
   // Throws when an output names an input (same device and inode, whatever
-  // the path) or two outputs name the same file. Empty paths are skipped.
+  // the path) or two outputs name the same file (for new files: the same
+  // name in the same folder, whatever the path). Empty paths are skipped.
   static void CheckDistinct(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
   // The call that keeps an existing target reachable while the outputs are
@@ -57,5 +65,6 @@ private:
   std::string mTarget;     // symbolic links followed
   std::string mTemporary;
   bool mInPlace = false;   // an existing device or FIFO
+  bool mStandardOutput = false;
   int mUndo = -1;          // this output's entry of the interrupt table
 };

@@ -147,7 +147,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
   char gr[48];
   std::snprintf(gr, sizeof gr, "%.1f dB", std::fabs(Db(std::fabs(lowestGain))) + 0.0);
-  out << "config " << nIn << "-" << nOut << ", " << input.sampleRate << " Hz, " << frames << " frames; input "
+  // Where the WAV goes to standard output, the line goes to standard error.
+  std::ostream& summary = wav.IsStandardOutput() ? err : out;
+  summary << "config " << nIn << "-" << nOut << ", " << input.sampleRate << " Hz, " << frames << " frames; input "
       << inLevel.Text() << "; output " << outLevel.Text() << "; largest gain reduction " << gr << "\n";
   return 0;
 }

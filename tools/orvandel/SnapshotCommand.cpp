@@ -89,6 +89,6 @@ int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& 
   if (!LICE_WritePNG(png.TemporaryPath().c_str(), g->GetDrawBitmap()))
     png.Fail(errno);
   OutputFile::CommitAll({&png});
-  out << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
+  (png.IsStandardOutput() ? err : out) << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
   return 0;
 }

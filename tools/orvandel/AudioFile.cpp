@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -28,45 +28,50 @@ bool HeaderPromisesMore(SNDFILE* file)
   return false;
 }
 
-// Memory as libsndfile's file, for writing a WAV into bytes.
-struct MemoryFile
+std::string NotIntact(const std::string& path)
 {
-  std::vector<char> bytes;
-  sf_count_t position = 0;
+  return "'" + path + "' is not a supported or intact audio file";
+}
 
-  static sf_count_t Length(void* self) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size()); }
-  static sf_count_t Seek(sf_count_t offset, int whence, void* self)
-  {
-    MemoryFile& m = *static_cast<MemoryFile*>(self);
-    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.position : Length(self);
-    if (base + offset < 0) return -1;
-    m.position = base + offset;
-    return m.position;
-  }
-  static sf_count_t Read(void* out, sf_count_t count, void* self)
-  {
-    MemoryFile& m = *static_cast<MemoryFile*>(self);
-    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, Length(self) - m.position));
-    std::memcpy(out, m.bytes.data() + m.position, static_cast<size_t>(n));
-    m.position += n;
-    return n;
-  }
-  static sf_count_t Write(const void* in, sf_count_t count, void* self)
-  {
-    MemoryFile& m = *static_cast<MemoryFile*>(self);
-    const size_t end = static_cast<size_t>(m.position + count);
-    if (end > m.bytes.size()) m.bytes.resize(end);
-    std::memcpy(m.bytes.data() + m.position, in, static_cast<size_t>(count));
-    m.position += count;
-    return count;
-  }
-  static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->position; }
-};
+// libsndfile's file as an OutputStream.
+sf_count_t StreamLength(void* stream)
+{
+  return static_cast<OutputStream*>(stream)->Length();
+}
+
+sf_count_t StreamSeek(sf_count_t offset, int whence, void* stream)
+{
+  OutputStream& s = *static_cast<OutputStream*>(stream);
+  const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s.Position() : s.Length();
+  return s.Seek(base + offset) ? s.Position() : -1;
+}
+
+sf_count_t StreamRead(void*, sf_count_t, void*)
+{
+  return 0;  // written only
+}
+
+sf_count_t StreamWrite(const void* data, sf_count_t count, void* stream)
+{
+  return static_cast<OutputStream*>(stream)->Write(data, static_cast<size_t>(count)) ? count : 0;
+}
+
+sf_count_t StreamTell(void* stream)
+{
+  return static_cast<OutputStream*>(stream)->Position();
+}
 
 } // namespace
 
-AudioFile AudioFile::Read(const std::string& path)
+int ChunkFrames(int block)
 {
+  return std::max(1, kChunkFrames / block) * block;
+}
+
+AudioReader::AudioReader(const std::string& path, const char* role) : mPath(path)
+{
+  constexpr int kMinRate = 8000;
+  constexpr int kMaxRate = 768000;
   // The system's reason when the file itself cannot be opened.
   std::FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe)
@@ -74,73 +79,157 @@ AudioFile AudioFile::Read(const std::string& path)
   std::fclose(probe);
 
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file)
-    throw ToolError("'" + path + "' is not a supported or intact audio file");
-  AudioFile audio;
-  audio.sampleRate = info.samplerate;
-  audio.channels = info.channels;
-  audio.frames = info.frames;
-  if (info.channels < 1 || info.frames < 0 ||
-      static_cast<unsigned long long>(info.frames) * info.channels > std::numeric_limits<int>::max() / 2u) {
-    sf_close(file);
-    throw ToolError("cannot read '" + path + "': unsupported size");
+  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  if (!mFile)
+    throw ToolError(NotIntact(path));
+  mSampleRate = info.samplerate;
+  mChannels = info.channels;
+  mDeclared = info.frames;
+  mSeekable = info.seekable != 0;
+  mPromisesMore = HeaderPromisesMore(mFile);
+  std::string failure;
+  if (mChannels != 1 && mChannels != 2)
+    failure = std::string(role) + " '" + path + "' has " + std::to_string(mChannels) + " channels (1 or 2 supported)";
+  else if (mSampleRate < kMinRate || mSampleRate > kMaxRate)
+    failure = std::string(role) + " '" + path + "' has an unsupported sample rate of " + std::to_string(mSampleRate) +
+              " Hz";
+  if (!failure.empty()) {
+    sf_close(mFile);
+    throw ToolError(failure);
   }
-  const bool promisesMore = HeaderPromisesMore(file);
-  audio.samples.assign(static_cast<size_t>(info.frames) * info.channels, 0.0);
-  const sf_count_t got = sf_readf_double(file, audio.samples.data(), info.frames);
-  sf_close(file);
-  if (got < 0)
-    throw ToolError("'" + path + "' is not a supported or intact audio file");
-  if (got != info.frames || promisesMore) {
-    audio.frames = got;
-    audio.samples.resize(static_cast<size_t>(got) * info.channels);
-    audio.warning = "'" + path + "' ends before its header says; processing the " + std::to_string(got) +
-                    " frames it holds";
-  }
-  return audio;
 }
 
-void AudioFile::WriteFloatWav(OutputFile& output) const
+AudioReader::~AudioReader()
+{
+  sf_close(mFile);
+}
+
+long long AudioReader::Read(double* samples, long long frames)
+{
+  if (mAtEnd || frames <= 0)
+    return 0;
+  const sf_count_t got = sf_readf_double(mFile, samples, frames);
+  if (got < 0)
+    throw ToolError(NotIntact(mPath));
+  mRead += got;
+  if (got < frames) {
+    mAtEnd = true;
+    mHeld = mRead;
+  }
+  return got;
+}
+
+long long AudioReader::ReadToEnd()
+{
+  std::vector<double> scratch(static_cast<size_t>(kChunkFrames) * mChannels);
+  while (!mAtEnd)
+    Read(scratch.data(), kChunkFrames);
+  return mRead;
+}
+
+long long AudioReader::CountFrames()
+{
+  const long long held = ReadToEnd();
+  if (sf_seek(mFile, 0, SEEK_SET) != 0)
+    throw ToolError(NotIntact(mPath));
+  mRead = 0;
+  mAtEnd = false;
+  return held;
+}
+
+std::string AudioReader::Warning() const
+{
+  if (mHeld < 0 || (mHeld == mDeclared && !mPromisesMore))
+    return std::string();
+  return "'" + mPath + "' ends before its header says; processing the " + std::to_string(mHeld) + " frames it holds";
+}
+
+InputFiles::InputFiles(const std::string& inputPath, const std::string* sidechainPath, const char* command,
+                       std::ostream& err)
+  : mInput(std::make_unique<AudioReader>(inputPath, "input")), mCommand(command), mErr(err)
+{
+  if (!sidechainPath)
+    return;
+  mSidechain = std::make_unique<AudioReader>(*sidechainPath, "sidechain");
+  if (mSidechain->SampleRate() != mInput->SampleRate())
+    throw ToolError("sidechain '" + *sidechainPath + "' runs at " + std::to_string(mSidechain->SampleRate()) +
+                    " Hz, the input at " + std::to_string(mInput->SampleRate()) + " Hz");
+  // Headers that disagree are checked against what the files hold; files
+  // that cannot be read twice (pipes) are compared as they end.
+  if (mSidechain->DeclaredFrames() != mInput->DeclaredFrames() && mInput->Seekable() && mSidechain->Seekable()) {
+    const long long inputFrames = mInput->CountFrames();
+    Warn();
+    const long long sidechainFrames = mSidechain->CountFrames();
+    if (sidechainFrames != inputFrames)
+      ThrowLengths(inputFrames, sidechainFrames);
+  }
+}
+
+long long InputFiles::Read(double* input, double* sidechain, long long frames)
+{
+  const long long n = mInput->Read(input, frames);
+  if (mInput->AtEnd())
+    Warn();
+  if (!mSidechain)
+    return n;
+  const long long k = mSidechain->Read(sidechain, frames);
+  if (k != n) {
+    const long long inputFrames = mInput->ReadToEnd();
+    Warn();
+    ThrowLengths(inputFrames, mSidechain->ReadToEnd());
+  }
+  return n;
+}
+
+void InputFiles::Warn()
+{
+  const std::string warning = mInput->Warning();
+  if (mWarned || warning.empty())
+    return;
+  mErr << "orvandel " << mCommand << ": warning: " << warning << "\n";
+  mWarned = true;
+}
+
+void InputFiles::ThrowLengths(long long inputFrames, long long sidechainFrames)
+{
+  throw ToolError("sidechain '" + mSidechain->Path() + "' has " + std::to_string(sidechainFrames) +
+                  " frames, the input " + std::to_string(inputFrames));
+}
+
+FloatWavWriter::FloatWavWriter(const OutputFile& output, int sampleRate, int channels)
+  : mOutput(output), mStream(output)
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  MemoryFile memory;
-  SF_VIRTUAL_IO io{MemoryFile::Length, MemoryFile::Seek, MemoryFile::Read, MemoryFile::Write, MemoryFile::Tell};
-  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
-  if (!file)
+  SF_VIRTUAL_IO io{StreamLength, StreamSeek, StreamRead, StreamWrite, StreamTell};
+  mFile = sf_open_virtual(&io, SFM_WRITE, &info, &mStream);
+  if (!mFile) {
+    mStream.ThrowIfFailed();
     throw ToolError("cannot write '" + output.Path() + "': " + sf_strerror(nullptr));
-  const sf_count_t written = sf_writef_double(file, samples.data(), frames);
-  const int closed = sf_close(file);
-  if (written != frames || closed != 0)
-    throw ToolError("cannot write '" + output.Path() + "': the WAV encoder failed");
-  output.Write(memory.bytes.data(), memory.bytes.size());
+  }
 }
 
-AudioFile AudioFile::ReadChecked(const std::string& path, const char* role)
+FloatWavWriter::~FloatWavWriter()
 {
-  constexpr int kMinRate = 8000;
-  constexpr int kMaxRate = 768000;
-  AudioFile audio = Read(path);
-  if (audio.channels != 1 && audio.channels != 2)
-    throw ToolError(std::string(role) + " '" + path + "' has " + std::to_string(audio.channels) +
-                    " channels (1 or 2 supported)");
-  if (audio.sampleRate < kMinRate || audio.sampleRate > kMaxRate)
-    throw ToolError(std::string(role) + " '" + path + "' has an unsupported sample rate of " +
-                    std::to_string(audio.sampleRate) + " Hz");
-  return audio;
+  if (mFile)
+    sf_close(mFile);
 }
 
-AudioFile AudioFile::ReadSidechain(const std::string& path, const AudioFile& input)
+void FloatWavWriter::Write(const double* samples, long long frames)
 {
-  AudioFile sidechain = ReadChecked(path, "sidechain");
-  if (sidechain.sampleRate != input.sampleRate)
-    throw ToolError("sidechain '" + path + "' runs at " + std::to_string(sidechain.sampleRate) +
-                    " Hz, the input at " + std::to_string(input.sampleRate) + " Hz");
-  if (sidechain.frames != input.frames)
-    throw ToolError("sidechain '" + path + "' has " + std::to_string(sidechain.frames) + " frames, the input " +
-                    std::to_string(input.frames));
-  return sidechain;
+  const sf_count_t written = sf_writef_double(mFile, samples, frames);
+  mStream.ThrowIfFailed();
+  if (written != frames)
+    throw ToolError("cannot write '" + mOutput.Path() + "': the WAV encoder failed");
+}
+
+void FloatWavWriter::Close()
+{
+  const int closed = sf_close(mFile);
+  mFile = nullptr;
+  mStream.Close();
+  if (closed != 0)
+    throw ToolError("cannot write '" + mOutput.Path() + "': the WAV encoder failed");
 }

@@ -1,31 +1,112 @@
 #pragma once
+#include "tools/orvandel/OutputStream.h"
+
+#include <memory>
+#include <ostream>
 #include <string>
-#include <vector>
 
 class OutputFile;
+struct sf_private_tag;  // libsndfile's SNDFILE
 
-// A whole sample file in memory: interleaved samples as doubles.
-class AudioFile
+// The commands read, process and write a file this many frames at a time,
+// or for a block size the most whole blocks that fit (one at least), so
+// that their memory does not grow with the file.
+constexpr int kChunkFrames = 16384;
+int ChunkFrames(int block);
+
+// A mono or stereo sample file at 8 kHz to 768 kHz, read from start to end
+// as interleaved doubles. Any format libsndfile reads; integer formats come
+// scaled to +-1. A file whose data ends before its header says is read as
+// far as it goes, and Warning() says so once that end is found.
+class AudioReader
 {
 public:
-  // Any format libsndfile reads; integer formats come scaled to +-1. A file
-  // whose data ends before its header says is read as far as it goes, and
-  // `warning` says so.
-  static AudioFile Read(const std::string& path);
+  // role ("input", "sidechain") names the file in the errors.
+  AudioReader(const std::string& path, const char* role);
+  ~AudioReader();
+  AudioReader(const AudioReader&) = delete;
+  AudioReader& operator=(const AudioReader&) = delete;
 
-  // Read, refusing anything but mono or stereo at 8 kHz to 768 kHz; role
-  // ("input", "sidechain") names the file in the error.
-  static AudioFile ReadChecked(const std::string& path, const char* role);
+  const std::string& Path() const { return mPath; }
+  int SampleRate() const { return mSampleRate; }
+  int Channels() const { return mChannels; }
+  // The frames the header declares (a file cut short holds fewer).
+  long long DeclaredFrames() const { return mDeclared; }
+  bool Seekable() const { return mSeekable; }
 
-  // A sidechain file, checked as above and against the input's rate and length.
-  static AudioFile ReadSidechain(const std::string& path, const AudioFile& input);
+  // Reads up to `frames` frames; fewer only at the end of the data, none
+  // after it.
+  long long Read(double* samples, long long frames);
+  bool AtEnd() const { return mAtEnd; }
+  long long FramesRead() const { return mRead; }
+  // Reads the rest; returns the frames the file holds.
+  long long ReadToEnd();
+  // Counts the frames the file holds, then starts again from its first
+  // frame. Seekable files only.
+  long long CountFrames();
 
-  // Writes 32-bit float WAV into an output (not yet committed).
-  void WriteFloatWav(OutputFile& output) const;
+  // One line once the end was found short of the header, else empty.
+  std::string Warning() const;
 
-  int sampleRate = 0;
-  int channels = 0;
-  long long frames = 0;
-  std::vector<double> samples;
-  std::string warning;  // one line, or empty
+private:
+  std::string mPath;
+  sf_private_tag* mFile = nullptr;
+  int mSampleRate = 0;
+  int mChannels = 0;
+  long long mDeclared = 0;
+  bool mSeekable = false;
+  bool mPromisesMore = false;  // the header's data size exceeds the file
+  long long mRead = 0;
+  bool mAtEnd = false;
+  long long mHeld = -1;        // frames the file holds, once known
+};
+
+// The input file and, optionally, a sidechain of the same rate and length,
+// read in step. A sidechain of another length is refused on opening where
+// the headers show it, otherwise when the shorter file ends. The input's
+// warning goes to err ("orvandel COMMAND: warning: ...") once its end is
+// found.
+class InputFiles
+{
+public:
+  // No sidechain for a null sidechainPath.
+  InputFiles(const std::string& inputPath, const std::string* sidechainPath, const char* command, std::ostream& err);
+
+  const AudioReader& Input() const { return *mInput; }
+  const AudioReader* Sidechain() const { return mSidechain.get(); }
+
+  // Reads the next up to `frames` frames of the input and of the sidechain
+  // (null without one); fewer only at the end, none after it. Throws when
+  // one file ends before the other.
+  long long Read(double* input, double* sidechain, long long frames);
+
+private:
+  void Warn();
+  [[noreturn]] void ThrowLengths(long long inputFrames, long long sidechainFrames);
+
+  std::unique_ptr<AudioReader> mInput, mSidechain;
+  std::string mCommand;
+  std::ostream& mErr;
+  bool mWarned = false;
+};
+
+// A 32-bit float WAV with the given rate and channels, written into an
+// output's temporary file as the frames come.
+class FloatWavWriter
+{
+public:
+  FloatWavWriter(const OutputFile& output, int sampleRate, int channels);
+  ~FloatWavWriter();
+  FloatWavWriter(const FloatWavWriter&) = delete;
+  FloatWavWriter& operator=(const FloatWavWriter&) = delete;
+
+  // Appends interleaved frames.
+  void Write(const double* samples, long long frames);
+  // Completes the header and closes the file.
+  void Close();
+
+private:
+  const OutputFile& mOutput;
+  OutputStream mStream;
+  sf_private_tag* mFile = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "tools/orvandel/Commands.h"
 #include "tools/orvandel/Options.h"
 #include "tools/orvandel/OutputFile.h"
+#include "tools/orvandel/OutputStream.h"
 #include "tools/orvandel/ToolError.h"
 
 #include "dsp/VCACompressor.h"
@@ -14,7 +15,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 const char* const kModelUsage =
   "model IN OUT [--model VCA|FET|OPTO|EXP.] [--sidechain FILE] [--threshold DB] [--ratio R]"
@@ -80,17 +83,16 @@ bool ParseSwitch(const std::string& name, const std::string& text)
   throw ToolError("--" + name + " takes on or off, not '" + text + "'");
 }
 
-// Interleaved stereo from a mono or stereo file.
-std::vector<double> ToStereo(const AudioFile& audio)
+// Interleaved stereo from mono or stereo frames.
+void Stereo(const double* samples, int channels, size_t frames, double* stereo)
 {
-  if (audio.channels == 2)
-    return audio.samples;
-  std::vector<double> stereo(2 * audio.samples.size());
-  for (size_t i = 0; i < audio.samples.size(); ++i)
-    stereo[2 * i] = stereo[2 * i + 1] = audio.samples[i];
-  return stereo;
+  if (channels == 2) {
+    std::copy(samples, samples + 2 * frames, stereo);
+    return;
+  }
+  for (size_t i = 0; i < frames; ++i)
+    stereo[2 * i] = stereo[2 * i + 1] = samples[i];
 }
-
 
 } // namespace
 
@@ -135,20 +137,15 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::os
   if (options.Has("gr"))
     grFile = std::make_unique<OutputFile>(grPath);
 
-  const AudioFile input = AudioFile::ReadChecked(inPath, "input");
-  if (!input.warning.empty())
-    err << "orvandel model: warning: " << input.warning << "\n";
-  std::vector<double> main = ToStereo(input);
-  std::vector<double> external;
-  if (options.Has("sidechain")) {
-    const AudioFile sidechain = AudioFile::ReadSidechain(sidechainPath, input);
-    external = ToStereo(sidechain);
-  }
+  InputFiles files(inPath, options.Has("sidechain") ? &sidechainPath : nullptr, "model", err);
+  const AudioReader& input = files.Input();
+  const int channels = input.Channels();
+  const int keyChannels = files.Sidechain() ? files.Sidechain()->Channels() : 0;
 
   // The model as the effect drives it: positions 0..1, threshold as depth.
   std::unique_ptr<AudioCompressor> model = MakeModel(kind, hiss, std::exp((satPosition * 36.0 - 36.0) * kDbToLog));
   model->SetMaxBlockSize(blockFrames);
-  model->SetSampleRate(input.sampleRate);
+  model->SetSampleRate(input.SampleRate());
   model->SetOversampling(static_cast<int>(factor));
   if (k.timed) {
     model->SetAttack((attackMs - k.attackMin) / (k.attackMax - k.attackMin));
@@ -157,38 +154,56 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::os
   }
   model->SetThreshold(-thresholdDb / 60.0);
   model->SetMix(mix);
-  model->SetExternalSidechain(!external.empty());
+  model->SetExternalSidechain(files.Sidechain() != nullptr);
 
-  std::string csv = "block,first_frame,gain,gain_db\n";
+  // A chunk at a time: read, made stereo, processed block by block and
+  // written back with the file's channels; a CSV line per block.
+  const int chunk = ChunkFrames(blockFrames);
+  std::vector<double> fileIn(static_cast<size_t>(chunk) * channels), fileKey(static_cast<size_t>(chunk) * keyChannels);
+  std::vector<double> main(2 * static_cast<size_t>(chunk)), external(2 * static_cast<size_t>(chunk));
   std::vector<double> sidechain(2 * static_cast<size_t>(blockFrames));
-  const long long frames = input.frames;
-  for (long long first = 0, index = 0; first < frames; first += blockFrames, ++index) {
-    const int n = static_cast<int>(std::min<long long>(blockFrames, frames - first));
-    double* block = main.data() + 2 * first;
-    const double* source = external.empty() ? block : external.data() + 2 * first;
-    std::copy(source, source + 2 * n, sidechain.begin());
-    model->Process(block, n, sidechain.data());
-    const double gain = model->GetGainReduction();
-    char line[96];
-    std::snprintf(line, sizeof line, "%lld,%lld,%.9g,%.6f\n", index, first, gain, 20.0 * std::log10(gain));
-    csv += line;
-  }
-
-  AudioFile output;
-  output.sampleRate = input.sampleRate;
-  output.channels = input.channels;
-  output.frames = input.frames;
-  if (input.channels == 2) {
-    output.samples = std::move(main);
-  } else {
-    output.samples.resize(static_cast<size_t>(frames));
-    for (long long i = 0; i < frames; ++i)
-      output.samples[i] = main[2 * i];
-  }
-
-  output.WriteFloatWav(wav);
+  std::vector<double> mono(channels == 1 ? static_cast<size_t>(chunk) : 0);
+  FloatWavWriter writer(wav, input.SampleRate(), channels);
+  std::unique_ptr<OutputStream> csv;
   if (grFile) {
-    grFile->Write(csv.data(), csv.size());
+    csv = std::make_unique<OutputStream>(*grFile);
+    csv->Write("block,first_frame,gain,gain_db\n");
+  }
+  long long index = 0, first = 0;
+  for (;;) {
+    const int got = static_cast<int>(files.Read(fileIn.data(), fileKey.data(), chunk));
+    if (got == 0)
+      break;
+    Stereo(fileIn.data(), channels, static_cast<size_t>(got), main.data());
+    if (keyChannels)
+      Stereo(fileKey.data(), keyChannels, static_cast<size_t>(got), external.data());
+    for (int offset = 0; offset < got; offset += blockFrames, first += blockFrames, ++index) {
+      const int n = std::min(blockFrames, got - offset);
+      double* block = main.data() + 2 * offset;
+      const double* source = keyChannels ? external.data() + 2 * offset : block;
+      std::copy(source, source + 2 * n, sidechain.begin());
+      model->Process(block, n, sidechain.data());
+      if (csv) {
+        const double gain = model->GetGainReduction();
+        char line[96];
+        std::snprintf(line, sizeof line, "%lld,%lld,%.9g,%.6f\n", index, first, gain, 20.0 * std::log10(gain));
+        csv->Write(line, std::strlen(line));
+      }
+    }
+    if (channels == 2) {
+      writer.Write(main.data(), got);
+    } else {
+      for (int i = 0; i < got; ++i)
+        mono[i] = main[2 * static_cast<size_t>(i)];
+      writer.Write(mono.data(), got);
+    }
+    if (csv)
+      csv->ThrowIfFailed();
+  }
+
+  writer.Close();
+  if (csv) {
+    csv->Close();
     OutputFile::CommitAll({&wav, grFile.get()});
   } else {
     OutputFile::CommitAll({&wav});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 const char* const kSignalUsage = "signal OUT [--seconds S] [--rate HZ]";
 
@@ -29,11 +30,8 @@ int RunSignalCommand(const std::vector<std::string>& args, std::ostream&, std::o
     throw ToolError("--rate needs a whole number of Hz");
   const int rate = static_cast<int>(rateOption);
 
-  AudioFile audio;
-  audio.sampleRate = rate;
-  audio.channels = 2;
-  audio.frames = static_cast<long long>(seconds * rate);
-  audio.samples.assign(static_cast<size_t>(audio.frames) * 2, 0.0);
+  const long long frames = static_cast<long long>(seconds * rate);
+  std::vector<double> samples(static_cast<size_t>(frames) * 2);
 
   // 120 BPM: kick on every beat, snare on 2 and 4, hi-hat on eighths, over
   // a sustained A-minor chord that swells slowly; the hats sit right, the
@@ -47,7 +45,7 @@ int RunSignalCommand(const std::vector<std::string>& args, std::ostream&, std::o
   };
   const double beat = 0.5;
   double hatState = 0.0;
-  for (long long i = 0; i < audio.frames; ++i) {
+  for (long long i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double tb = std::fmod(t, beat);                  // since the beat
     const double te = std::fmod(t, beat / 2);              // since the eighth
@@ -63,19 +61,21 @@ int RunSignalCommand(const std::vector<std::string>& args, std::ostream&, std::o
     const double chord = 0.1 * swell *
                          (std::sin(2 * kPi * 110.0 * t) + 0.7 * std::sin(2 * kPi * 164.81 * t) +
                           0.5 * std::sin(2 * kPi * 220.0 * t) + 0.3 * std::sin(2 * kPi * 261.63 * t + 0.5));
-    audio.samples[2 * i] = 0.6 * (kick + 1.1 * snare + 0.6 * hat + chord);
-    audio.samples[2 * i + 1] = 0.6 * (kick + 0.9 * snare + 1.4 * hat + 0.95 * chord);
+    samples[2 * i] = 0.6 * (kick + 1.1 * snare + 0.6 * hat + chord);
+    samples[2 * i + 1] = 0.6 * (kick + 0.9 * snare + 1.4 * hat + 0.95 * chord);
   }
   // Peak at -1 dBFS.
   double peak = 0.0;
-  for (double v : audio.samples)
+  for (double v : samples)
     peak = std::max(peak, std::fabs(v));
   if (peak > 0.0)
-    for (double& v : audio.samples)
+    for (double& v : samples)
       v *= std::pow(10.0, -1.0 / 20.0) / peak;
 
   OutputFile wav(options.Positional()[0]);
-  audio.WriteFloatWav(wav);
+  FloatWavWriter writer(wav, rate, 2);
+  writer.Write(samples.data(), frames);
+  writer.Close();
   OutputFile::CommitAll({&wav});
   return 0;
 }

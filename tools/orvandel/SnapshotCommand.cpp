@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 #include <cerrno>
 
 const char* const kSnapshotUsage = "snapshot OUT.png [--set NAME=VALUE]... [--render IN]";
@@ -27,27 +28,29 @@ constexpr int kBlock = 512;
 // Runs the file through the effect, as a mono or stereo main input.
 void RenderFile(DravoltOrvandel& plug, const std::string& path, std::ostream& err)
 {
-  const AudioFile audio = AudioFile::ReadChecked(path, "input");
-  if (!audio.warning.empty())
-    err << "orvandel snapshot: warning: " << audio.warning << "\n";
-  const int nCh = audio.channels;
+  InputFiles files(path, nullptr, "snapshot", err);
+  const int nCh = files.Input().Channels();
   if (!plug.SetChannelConfiguration(nCh, nCh))
     throw ToolError("no channel configuration for " + std::to_string(nCh) + " channels");
-  plug.PrepareToPlay(audio.sampleRate, kBlock);
+  plug.PrepareToPlay(files.Input().SampleRate(), kBlock);
 
-  std::vector<std::vector<double>> in(nCh, std::vector<double>(kBlock)), out(nCh, std::vector<double>(kBlock));
+  const int chunk = ChunkFrames(kBlock);
+  std::vector<double> file((size_t) chunk * nCh);
+  std::vector<std::vector<double>> in(nCh, std::vector<double>(chunk)), out(nCh, std::vector<double>(chunk));
   std::vector<double*> inPtr(nCh), outPtr(nCh);
-  for (int c = 0; c < nCh; ++c)
+  for (int got; (got = (int) files.Read(file.data(), nullptr, chunk)) > 0;)
   {
-    inPtr[c] = in[c].data();
-    outPtr[c] = out[c].data();
-  }
-  for (long long first = 0; first < audio.frames; first += kBlock)
-  {
-    const int n = (int) std::min<long long>(kBlock, audio.frames - first);
     for (int c = 0; c < nCh; ++c)
-      for (int i = 0; i < n; ++i) in[c][i] = audio.samples[(size_t) ((first + i) * nCh + c)];
-    plug.ProcessReplacing(inPtr.data(), outPtr.data(), n);
+      for (int i = 0; i < got; ++i) in[c][i] = file[(size_t) i * nCh + c];
+    for (int first = 0; first < got; first += kBlock)
+    {
+      for (int c = 0; c < nCh; ++c)
+      {
+        inPtr[c] = in[c].data() + first;
+        outPtr[c] = out[c].data() + first;
+      }
+      plug.ProcessReplacing(inPtr.data(), outPtr.data(), std::min(kBlock, got - first));
+    }
   }
 }
 

@@ -48,6 +48,9 @@ orv_configure win32 -DCMAKE_TOOLCHAIN_FILE="$ORV_ROOT/cmake/mingw-i686.cmake" \
 orv_build win64
 orv_build win32
 
+# The virtual display of the Windows tests, also beside X servers in other
+# containers on this network.
+scripts/display-check.sh
 trap orv_wine_stop EXIT
 orv_wine_start
 orv_ctest win64 2

@@ -150,6 +150,46 @@ orv_build_libpng()
 
 ORV_WINE_DIR=/usr/lib/wine
 
+# Starts the virtual display: Xvfb takes the first display number no server
+# holds, also one held only through its abstract socket by a server whose
+# lock file this machine cannot see (in another container or mount namespace
+# on the same network), and writes the number to -displayfd once it listens.
+# Sets DISPLAY and ORV_XVFB_PID; fails with a message when no display comes
+# up within ORV_XVFB_WAIT seconds (30).
+orv_xvfb_start()
+{
+  local limit=${ORV_XVFB_WAIT:-30} log=$ORV_BUILD/wine/xvfb.log number d='' waited=0
+  mkdir -p "$ORV_BUILD/wine"
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number" > "$log" 2>&1 &
+  ORV_XVFB_PID=$!
+  # A loaded machine is slow to start it; one that exits has given up.
+  while [ $waited -lt $((limit * 10)) ] && kill -0 "$ORV_XVFB_PID" 2>/dev/null; do
+    if read -r d < "$number" && [[ $d =~ ^[0-9]+$ ]]; then break; fi
+    d=
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  rm -f "$number"
+  if [ -z "$d" ]; then
+    local why="did not come up within $limit s"
+    kill -0 "$ORV_XVFB_PID" 2>/dev/null || why="exited without a display"
+    orv_log "error: no virtual display for the Windows tests: Xvfb $why (its output: $log)"
+    orv_xvfb_stop
+    return 1
+  fi
+  export DISPLAY=":$d"
+}
+
+orv_xvfb_stop()
+{
+  if [ -n "${ORV_XVFB_PID:-}" ]; then
+    kill "$ORV_XVFB_PID" 2>/dev/null || true
+    wait "$ORV_XVFB_PID" 2>/dev/null || true
+  fi
+  ORV_XVFB_PID=
+}
+
 orv_wine_start()
 {
   export WINEPREFIX=$ORV_BUILD/wine/prefix
@@ -158,15 +198,8 @@ orv_wine_start()
   export WINESERVER=$ORV_WINE_DIR/wineserver64
   mkdir -p "$ORV_BUILD/wine"
   "$WINESERVER" -k >/dev/null 2>&1 || true  # a server left over from an interrupted run
-  local d=90
-  while [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-  Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  ORV_XVFB_PID=$!
-  export DISPLAY=":$d"
-  # Wine makes no window until the server listens; a loaded machine is slow to start it.
-  local waited=0
-  while [ ! -S "/tmp/.X11-unix/X$d" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
-  [ -S "/tmp/.X11-unix/X$d" ] || orv_log "warning: Xvfb on $DISPLAY did not come up within 10 s"
+  # Wine makes no window without a display.
+  orv_xvfb_start || return 1
   # Boot the prefix, let its server finish, then keep one running for the tests.
   "$ORV_WINE_DIR/wine64" wineboot -i >/dev/null 2>&1 || true
   timeout 60 "$WINESERVER" -w || true
@@ -178,11 +211,7 @@ orv_wine_start()
 orv_wine_stop()
 {
   [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k 2>/dev/null || true
-  if [ -n "${ORV_XVFB_PID:-}" ]; then
-    kill "$ORV_XVFB_PID" 2>/dev/null || true
-    wait "$ORV_XVFB_PID" 2>/dev/null || true
-  fi
-  ORV_XVFB_PID=
+  orv_xvfb_stop
 }
 
 # Whether this machine runs 32-bit programs at all (some kernels are built

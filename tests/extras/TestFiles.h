@@ -8,10 +8,21 @@
 #include <set>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
+// Named after the process too, so two runs at once keep to their own files.
 inline std::string TempFile(const char* name)
 {
-  return testing::TempDir() + "orv_extras_" + name;
+#ifdef _WIN32
+  const long pid = (long) _getpid();
+#else
+  const long pid = (long) getpid();
+#endif
+  return testing::TempDir() + "orv_extras_" + std::to_string(pid) + "_" + name;
 }
 
 // A fresh empty folder for one test, removed with everything in it.

@@ -333,6 +333,8 @@ int IPlugBase::UnserializeParams(const StateChunk* chunk, int startPos)
 
 bool IPlugBase::StateEquals(const unsigned char* data, int dataSize, int startIdx)
 {
+  // Other threads write values under the mutex, the render thread too.
+  WDL_MutexLock lock(&mMutex);
   const int n = NParams();
   if (n == 0) return true;
   if (!data || startIdx < 0 || dataSize < 0 || (long long) dataSize < 8LL * ((long long) startIdx + n)) return false;

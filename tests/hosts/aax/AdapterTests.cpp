@@ -535,20 +535,30 @@ TEST_F(AAXEditor, MouseDownIsOfferedToTheHost)
 }
 
 // The three threads at once: a user drags the Threshold knob and the editor
-// redraws, the host applies values and restores a chunk, blocks render. Run
-// under ThreadSanitizer (./test.sh runs this program in that build too).
+// redraws, the host applies values, restores and compares chunks, blocks
+// render with Auto Input and Auto Output writing Input and Output. Run under
+// ThreadSanitizer (./test.sh runs this program in that build too).
 TEST_F(AAXEditor, UserHostAndRenderThreadsTogether)
 {
   ASSERT_EQ(mGUI->SetViewContainer(&mContainer), AAX_SUCCESS);
   int x = 0, y = 0;
   PointOf(kThreshold, &x, &y);
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("12", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("14", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  // A state of another Model, which no thread sets: it never matches.
+  std::vector<char> otherModel(kAAX_ChunkHeaderSize + 1024, 0);
+  AAX_SPlugInChunk* other = reinterpret_cast<AAX_SPlugInChunk*>(otherModel.data());
+  other->fChunkID = (AAX_CTypeID) mPlug->GetUniqueID();
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("5", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  ASSERT_EQ(mEffectParams->WriteStateChunk(other->fChunkID, other), AAX_SUCCESS);
+  ASSERT_EQ(mEffectParams->OnHostParameterValue("5", 0.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
   std::vector<char> saved(kAAX_ChunkHeaderSize + 1024, 0);
   AAX_SPlugInChunk* chunk = reinterpret_cast<AAX_SPlugInChunk*>(saved.data());
   chunk->fChunkID = (AAX_CTypeID) mPlug->GetUniqueID();
   ASSERT_EQ(mEffectParams->WriteStateChunk(chunk->fChunkID, chunk), AAX_SUCCESS);
 
   std::atomic<bool> stop {false};
-  std::atomic<int> blocks {0}, hostRounds {0};
+  std::atomic<int> blocks {0}, hostRounds {0}, badCompares {0};
   std::thread render([&] {
     std::vector<float> in[3], out[2];
     float* inPtrs[3];
@@ -575,6 +585,8 @@ TEST_F(AAXEditor, UserHostAndRenderThreadsTogether)
       mEffectParams->OnHostParameterValue("1", (double) (round % 10) / 10.0, AAX_eUpdateSource_Parameter);
       mEffectParams->OnHostParameterValue("MasterBypassID", round % 3 == 0 ? 1.0 : 0.0, AAX_eUpdateSource_Parameter);
       mEffectParams->ReadStateChunk(chunk->fChunkID, chunk);
+      bool equal = true;
+      if (mEffectParams->CompareStateChunk(other, &equal) != AAX_SUCCESS || equal) badCompares.fetch_add(1);
       hostRounds.fetch_add(1);
     }
   });
@@ -592,6 +604,7 @@ TEST_F(AAXEditor, UserHostAndRenderThreadsTogether)
   host.join();
   EXPECT_GE(blocks.load(), 50);
   EXPECT_GE(hostRounds.load(), 50);
+  EXPECT_EQ(badCompares.load(), 0);
   // Every gesture the user made reached the host whole.
   int touches = 0, releases = 0;
   for (const std::string& call : mAutomation.mCalls)

@@ -1,8 +1,9 @@
 // A host thread against the render thread: while one thread renders block
 // after block, switching the sidechain entry as the host tells it, the other
-// switches the master bypass and the sidechain parameter, applies parameter
-// values and saves, compares and restores the chunk. ThreadSanitizer checks
-// the pair (./test.sh runs this program in its ThreadSanitizer build).
+// switches the master bypass, the sidechain parameter and Auto Input and
+// Output, applies parameter values and saves, compares and restores the
+// chunk. ThreadSanitizer checks the pair (./test.sh runs this program in its
+// ThreadSanitizer build).
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -89,19 +90,38 @@ TEST_F(AAXHost, HostThreadAgainstRenderThread)
     {
       SCOPED_TRACE(round);
       const bool sidechain = round % 3 != 0;
+      // Even rounds render with Auto Input and Auto Output on: every block
+      // writes Input and Output (never bypassed in those rounds).
+      const bool autoGain = round % 2 == 0;
       render.mSidechain.store(sidechain);
       ASSERT_EQ(inst.SetMasterBypass(round % 4 == 1), AAX_SUCCESS);
       ASSERT_EQ(effect->OnHostParameterValue("6", sidechain ? 1.0 : 0.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+      ASSERT_EQ(effect->OnHostParameterValue("12", autoGain ? 1.0 : 0.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+      ASSERT_EQ(effect->OnHostParameterValue("14", autoGain ? 1.0 : 0.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
       for (size_t i = 0; i < sizeof(ids) / sizeof(ids[0]); ++i)
         effect->OnHostParameterValue(ids[i], std::fmod(0.13 * (double) (round + 1) + 0.07 * (double) i, 1.0),
                                      AAX_eUpdateSource_Parameter);
       ASSERT_TRUE(render.WaitBlocks(1)) << "the render thread stalled";
 
+      // The round before had another Threshold: its state never matches.
+      const std::vector<char> before = last.empty() ? defaults : last;
       last = inst.SaveChunk();
       ASSERT_EQ(ChunkValues(last).size(), (size_t) kNumParams);
       bool equal = false;
-      EXPECT_EQ(effect->CompareStateChunk(AAXHostInstance::AsChunk(last), &equal), AAX_SUCCESS);
-      EXPECT_TRUE(equal);
+      if (autoGain)
+      {
+        // The blocks move Input and Output between the save and the compare;
+        // whole blocks render after it with nothing of the host's between.
+        equal = true;
+        EXPECT_EQ(effect->CompareStateChunk(AAXHostInstance::AsChunk(before), &equal), AAX_SUCCESS);
+        EXPECT_FALSE(equal);
+        ASSERT_TRUE(render.WaitBlocks(2)) << "the render thread stalled";
+      }
+      else
+      {
+        EXPECT_EQ(effect->CompareStateChunk(AAXHostInstance::AsChunk(last), &equal), AAX_SUCCESS);
+        EXPECT_TRUE(equal);
+      }
       if (round % 5 == 4)
       {
         EXPECT_EQ(effect->ReadStateChunk(kChunkID, AAXHostInstance::AsChunk(defaults)), AAX_SUCCESS);

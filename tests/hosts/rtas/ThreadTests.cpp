@@ -1,9 +1,10 @@
 // The render thread against a host thread that switches the side-chain and
-// the master bypass and restores states, as Pro Tools does from its own
-// threads. Run under ThreadSanitizer too.
+// the master bypass and restores and compares states, as Pro Tools does from
+// its own threads. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -37,6 +38,8 @@ TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
       for (int s = 0; s < kFrames; ++s)
         if (!std::isfinite(out0[(size_t) s]) || !std::isfinite(out1[(size_t) s])) finite = false;
       ++renders;
+      // Blocks come at intervals, as from a host: the mutex is free between them.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });
   while (renders.load() == 0) std::this_thread::yield();
@@ -49,8 +52,18 @@ TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
     else
       p->SetSideChainOff();
     SetDiscrete(p, 1, switches % 3 == 0 ? 1 : 0);
-    std::vector<unsigned char>& record = switches % 4 < 2 ? loud : deep;
+    const bool isLoud = switches % 4 < 2;
+    std::vector<unsigned char>& record = isLoud ? loud : deep;
     EXPECT_EQ(p->SetChunk(FourCC("DvOr"), (SFicPlugInChunk*) record.data()), 0);
+    // Compared while the render writes Input and Output; the other state's
+    // Threshold never matches. Whole blocks render after the compare with
+    // nothing of the host's between.
+    std::vector<unsigned char>& otherRecord = isLoud ? deep : loud;
+    Boolean equal = 1;
+    EXPECT_EQ(p->CompareChunk((SFicPlugInChunk*) otherRecord.data(), &equal), 0);
+    EXPECT_FALSE(equal);
+    const int rendered = renders.load();
+    while (renders.load() < rendered + 2) std::this_thread::yield();
   }
   stop = true;
   audio.join();

@@ -4,6 +4,7 @@
 #include "tests/tools/ToolTestFixture.h"
 
 #include "effect/DravoltOrvandel.h"
+#include "tools/orvandel/AudioFile.h"
 #include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ParamSettings.h"
 
@@ -573,6 +574,38 @@ TEST_F(OrvandelFiles, TwoOutputsInOneFolderThroughABindMountAreRefused)
                        "/x.wav'; nothing was written\n");
   EXPECT_FALSE(fs::exists(a + "/x.wav"));
   EXPECT_TRUE(fs::is_empty(b));
+}
+
+// The WAV format's sizes hold at most 4 GiB: an output that would be longer
+// fails, leaving every file as it was, instead of getting a header whose
+// sizes wrapped around. The limit is lowered here to the size of a short
+// render: a file of exactly the limit is written, one byte less fails.
+TEST_F(OrvandelFiles, AWavPastItsSizeLimitFails)
+{
+  const std::string in = Input("in.wav");
+  ASSERT_EQ(Orvandel({"render", in, Path("whole.wav")}).code, 0);
+  const long long size = static_cast<long long>(fs::file_size(Path("whole.wav")));
+  struct Limit
+  {
+    long long old = FloatWavWriter::sMaxFileBytes;
+    ~Limit() { FloatWavWriter::sMaxFileBytes = old; }
+  } limit;
+  const std::string out = Path("out.wav");
+  for (const char* command : {"render", "model"}) {
+    SCOPED_TRACE(command);
+    Put(out, "previous");
+    FloatWavWriter::sMaxFileBytes = size - 1;
+    const Outcome refused = Orvandel({command, in, out});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, std::string("orvandel ") + command + ": cannot write '" + out +
+                             "': a WAV file holds at most 4 GiB, and the output is longer\n");
+    EXPECT_TRUE(Bytes(out) == "previous");
+    EXPECT_EQ(FileCount(), 3u);
+    FloatWavWriter::sMaxFileBytes = size;
+    const Outcome written = Orvandel({command, in, out});
+    EXPECT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(static_cast<long long>(fs::file_size(out)), size);
+  }
 }
 
 // Damaged or unreadable inputs: a file cut short is processed as far as it

@@ -196,8 +196,11 @@ void InputFiles::ThrowLengths(long long inputFrames, long long sidechainFrames)
                   " frames, the input " + std::to_string(inputFrames));
 }
 
+// The RIFF chunk's 32-bit size counts all but its first 8 bytes.
+long long FloatWavWriter::sMaxFileBytes = 0xFFFFFFFFLL + 8;
+
 FloatWavWriter::FloatWavWriter(const OutputFile& output, int sampleRate, int channels)
-  : mOutput(output), mStream(output)
+  : mOutput(output), mStream(output), mFrameBytes(4 * channels)
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
@@ -209,6 +212,7 @@ FloatWavWriter::FloatWavWriter(const OutputFile& output, int sampleRate, int cha
     mStream.ThrowIfFailed();
     throw ToolError("cannot write '" + output.Path() + "': " + sf_strerror(nullptr));
   }
+  mBytes = mStream.Length();  // the header, written on opening
 }
 
 FloatWavWriter::~FloatWavWriter()
@@ -219,6 +223,9 @@ FloatWavWriter::~FloatWavWriter()
 
 void FloatWavWriter::Write(const double* samples, long long frames)
 {
+  if (mBytes + frames * mFrameBytes > sMaxFileBytes)
+    throw ToolError("cannot write '" + mOutput.Path() + "': a WAV file holds at most 4 GiB, and the output is longer");
+  mBytes += frames * mFrameBytes;
   const sf_count_t written = sf_writef_double(mFile, samples, frames);
   mStream.ThrowIfFailed();
   if (written != frames)

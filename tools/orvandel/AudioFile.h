@@ -91,10 +91,15 @@ private:
 };
 
 // A 32-bit float WAV with the given rate and channels, written into an
-// output's temporary file as the frames come.
+// output's temporary file as the frames come. The WAV format's 32-bit sizes
+// hold a file of at most 4 GiB: frames past that fail the output instead of
+// making a header that no longer says how long the file is.
 class FloatWavWriter
 {
 public:
+  // The largest file; tests lower it.
+  static long long sMaxFileBytes;
+
   FloatWavWriter(const OutputFile& output, int sampleRate, int channels);
   ~FloatWavWriter();
   FloatWavWriter(const FloatWavWriter&) = delete;
@@ -109,4 +114,6 @@ private:
   const OutputFile& mOutput;
   OutputStream mStream;
   sf_private_tag* mFile = nullptr;
+  long long mBytes = 0;  // the header and the frames so far
+  int mFrameBytes = 0;
 };

@@ -48,12 +48,6 @@ protected:
     return WriteSound(name, s, 2, 48000);
   }
 
-  static std::string Bytes(const std::string& path)
-  {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
-
   static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   static bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }

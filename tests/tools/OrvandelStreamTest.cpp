@@ -53,12 +53,6 @@ std::vector<double> Bursts(int channels, int frames, int seed)
   return s;
 }
 
-std::string Bytes(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // A WAV's bytes with the time stamp of its PEAK chunk (the time of writing)
 // zeroed.
 std::string WithoutTimeStamp(std::string wav)
@@ -97,6 +91,8 @@ std::string Levels(const std::vector<double>& interleaved, int channels)
   return "peak " + Db(peak) + " dBFS, RMS " + Db(interleaved.empty() ? 0.0 : std::sqrt(sum / interleaved.size())) +
          " dBFS";
 }
+
+struct Case;
 
 class OrvandelStream : public ToolTestFixture
 {
@@ -158,6 +154,17 @@ protected:
       close(writeEnd);
     });
   }
+
+  struct CaseRun
+  {
+    Outcome outcome;
+    std::string warning;            // what the run must say on stderr
+    std::vector<double> main, key;  // the frames the files hold
+  };
+
+  // Runs `command IN out.wav --block N OPTIONS [--sidechain KEY]` on the
+  // case's files, cut as it says.
+  CaseRun RunCase(const Case& k, const std::string& command, std::vector<std::string> options);
 
   // The names in the test folder other than `inputs`.
   std::vector<std::string> Others(const std::vector<std::string>& inputs) const
@@ -295,35 +302,45 @@ const Case kCases[] = {
   {"both files cut short alike", 1, 2, 3 * C, 2 * C - 1, 512, {"Sidechain=EXT.", "Threshold=-30"}, "OPTO"},
 };
 
+OrvandelStream::CaseRun OrvandelStream::RunCase(const Case& k, const std::string& command,
+                                                std::vector<std::string> options)
+{
+  const std::vector<double> main = Bursts(k.channels, k.frames, 0), key = Bursts(k.keyChannels, k.frames, 1);
+  const std::string in = WriteCut("in.wav", main, k.channels, k.held);
+  std::vector<std::string> args = {command, in, Path("out.wav"), "--block", std::to_string(k.block)};
+  args.insert(args.end(), options.begin(), options.end());
+  if (k.keyChannels)
+    args.insert(args.end(), {"--sidechain", WriteCut("key.wav", key, k.keyChannels, k.held)});
+  CaseRun run;
+  run.outcome = Orvandel(args);
+  if (k.held != k.frames)
+    run.warning = "orvandel " + command + ": warning: '" + in + "' ends before its header says; processing the " +
+                  std::to_string(k.held) + " frames it holds\n";
+  run.main.assign(main.begin(), main.begin() + static_cast<size_t>(k.held) * k.channels);
+  run.key.assign(key.begin(), key.begin() + static_cast<size_t>(k.held) * k.keyChannels);
+  return run;
+}
+
 } // namespace
 
 TEST_F(OrvandelStream, RenderEqualsTheWholeFileInProcess)
 {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.what);
-    const std::vector<double> main = Bursts(k.channels, k.frames, 0), key = Bursts(k.keyChannels, k.frames, 1);
-    const std::string in = WriteCut("in.wav", main, k.channels, k.held);
-    std::vector<std::string> args = {"render", in, Path("out.wav"), "--block", std::to_string(k.block)};
-    if (k.keyChannels)
-      args.insert(args.end(), {"--sidechain", WriteCut("key.wav", key, k.keyChannels, k.held)});
+    std::vector<std::string> settings;
     for (const std::string& s : k.settings)
-      args.insert(args.end(), {"--set", s});
-    const Outcome r = Orvandel(args);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, k.held == k.frames ? std::string()
-                                         : "orvandel render: warning: '" + in +
-                                             "' ends before its header says; processing the " +
-                                             std::to_string(k.held) + " frames it holds\n");
+      settings.insert(settings.end(), {"--set", s});
+    const CaseRun run = RunCase(k, "render", settings);
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.err;
+    EXPECT_EQ(run.outcome.err, run.warning);
 
-    const std::vector<double> heldMain(main.begin(), main.begin() + static_cast<size_t>(k.held) * k.channels);
-    const std::vector<double> heldKey(key.begin(), key.begin() + static_cast<size_t>(k.held) * k.keyChannels);
     std::string summary;
     const std::vector<double> expected =
-      RenderInProcess(k.settings, heldMain, k.channels, heldKey, k.keyChannels, k.block, &summary);
+      RenderInProcess(k.settings, run.main, k.channels, run.key, k.keyChannels, k.block, &summary);
     const Sound output = Read(Path("out.wav"));
     ASSERT_EQ(output.channels, k.channels);
     EXPECT_TRUE(AsFloat(output.samples) == AsFloat(expected));
-    EXPECT_EQ(r.out, summary);
+    EXPECT_EQ(run.outcome.out, summary);
     // The same bytes as libsndfile writes for the whole buffer at once.
     EXPECT_TRUE(WithoutTimeStamp(Bytes(Path("out.wav"))) ==
                 WithoutTimeStamp(Bytes(WriteSound("expected.wav", expected, k.channels, kRate))));
@@ -334,27 +351,17 @@ TEST_F(OrvandelStream, ModelEqualsTheWholeFileInProcess)
 {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.what);
-    const std::vector<double> main = Bursts(k.channels, k.frames, 0), key = Bursts(k.keyChannels, k.frames, 1);
-    const std::string in = WriteCut("in.wav", main, k.channels, k.held);
-    std::vector<std::string> args = {"model", in, Path("out.wav"), "--block", std::to_string(k.block),
-                                     "--model", k.model, "--threshold", "-30", "--hiss", "off", "--sat", "200",
-                                     "--gr", Path("gr.csv")};
+    std::vector<std::string> options = {"--model", k.model, "--threshold", "-30", "--hiss", "off",
+                                        "--sat",   "200",   "--gr",        Path("gr.csv")};
     if (std::string(k.model) != "OPTO")
-      args.insert(args.end(), {"--ratio", "8"});
-    if (k.keyChannels)
-      args.insert(args.end(), {"--sidechain", WriteCut("key.wav", key, k.keyChannels, k.held)});
-    const Outcome r = Orvandel(args);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, k.held == k.frames ? std::string()
-                                         : "orvandel model: warning: '" + in +
-                                             "' ends before its header says; processing the " +
-                                             std::to_string(k.held) + " frames it holds\n");
+      options.insert(options.end(), {"--ratio", "8"});
+    const CaseRun run = RunCase(k, "model", options);
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.err;
+    EXPECT_EQ(run.outcome.err, run.warning);
 
-    const std::vector<double> heldMain(main.begin(), main.begin() + static_cast<size_t>(k.held) * k.channels);
-    const std::vector<double> heldKey(key.begin(), key.begin() + static_cast<size_t>(k.held) * k.keyChannels);
     std::string csv;
     const std::vector<double> expected =
-      ModelInProcess(k.model, heldMain, k.channels, heldKey, k.keyChannels, k.block, &csv);
+      ModelInProcess(k.model, run.main, k.channels, run.key, k.keyChannels, k.block, &csv);
     const Sound output = Read(Path("out.wav"));
     ASSERT_EQ(output.channels, k.channels);
     EXPECT_TRUE(AsFloat(output.samples) == AsFloat(expected));

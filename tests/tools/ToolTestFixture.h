@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -55,6 +57,13 @@ protected:
   {
     return static_cast<size_t>(
       std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+  }
+
+  // A file's bytes; empty when it cannot be read.
+  static std::string Bytes(const std::string& path)
+  {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
 
   // Writes interleaved samples into the test folder; returns the path.

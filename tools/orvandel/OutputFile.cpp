@@ -230,19 +230,6 @@ void OutputFile::Fail(int errnoValue) const
   throw ToolError("cannot write '" + mPath + "': " + Reason(errnoValue));
 }
 
-void OutputFile::Write(const void* data, size_t size)
-{
-  const int fd = open(mTemporary.c_str(), O_WRONLY | O_TRUNC);
-  if (fd < 0) Fail(errno);
-  if (!WriteAll(fd, static_cast<const char*>(data), size))
-  {
-    const int e = errno;
-    close(fd);
-    Fail(e);
-  }
-  if (close(fd) != 0) Fail(errno);
-}
-
 // Copies the temporary file into the target, which stays the same file.
 void OutputFile::WriteThrough() const
 {

@@ -33,13 +33,11 @@ public:
   // Whether the output is the file the process's standard output writes
   // (as /dev/stdout names it), so that nothing else should go there.
   bool IsStandardOutput() const { return mStandardOutput; }
-  // Where a writer that needs a file name writes the content.
+  // Where the content is written before the commit.
   const std::string& TemporaryPath() const { return mTemporary; }
 
-  // Writes the whole content into the temporary file.
-  void Write(const void* data, size_t size);
-  // Throws the failure of a writer that wrote TemporaryPath() itself;
-  // errnoValue 0 when it gave no reason.
+  // Throws the failure of a writer of TemporaryPath(); errnoValue 0 when it
+  // gave no reason.
   [[noreturn]] void Fail(int errnoValue) const;
 
   // Puts every output in place. When one fails, those already in place are

@@ -273,10 +273,17 @@ TEST_F(OrvandelFiles, FailedWritesLeaveEveryFileAsItWas)
   if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
     GTEST_SKIP() << "SKIPPED the full-disk cases: cannot create a device node here (" << std::strerror(errno) << ")";
   {
-    std::ofstream probe(full);
-    probe << std::string(100, 'x') << std::flush;
-    if (probe.good())
-      GTEST_SKIP() << "SKIPPED the full-disk cases: device nodes do not work in " << dir;
+    // The node must open (a folder mounted nodev refuses that) and refuse
+    // every byte as a full disk does.
+    const int probe = open(full.c_str(), O_WRONLY);
+    if (probe < 0)
+      GTEST_SKIP() << "SKIPPED the full-disk cases: a device node cannot be opened in " << dir << " ("
+                   << std::strerror(errno) << ")";
+    const ssize_t n = write(probe, "x", 1);
+    const int e = errno;
+    close(probe);
+    if (n >= 0 || e != ENOSPC)
+      GTEST_SKIP() << "SKIPPED the full-disk cases: the device node in " << dir << " does not act as a full disk";
   }
   const Outcome gr = Orvandel({"model", in, out, "--gr", full});
   EXPECT_EQ(gr.code, 1);

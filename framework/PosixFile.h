@@ -6,15 +6,20 @@
 #include <string>
 
 // The path a write through path reaches: symbolic links followed, also a
-// dangling last one (writing through it creates its target). A link whose
-// text does not lead to the file the link reaches (the /proc/self/fd links
-// of a pipe, a socket or a deleted file) is not followed: target is that
-// link, and *throughLink (when given) is set, since the file can only be
-// written in place through it. False with errno set when a link cannot be
-// read or there are too many (ELOOP).
+// dangling last one (writing through it creates its target). A descriptor's
+// link (/proc/self/fd/N, reached also as /dev/fd/N or /dev/stdout) and a
+// link whose text does not lead to the file the link reaches are not
+// followed: target is that link, and *throughLink (when given) is set, since
+// the descriptor's own file is to be written in place through it. False with
+// errno set when a link cannot be read or there are too many (ELOOP).
 bool FollowLinks(const std::string& path, std::string* target, bool* throughLink = nullptr);
 
-// Writes all of [data, data + size) to fd, again after EINTR; false with
-// errno set on failure (ENOSPC when the system writes nothing).
+// For a descriptor's link of this process (as FollowLinks leaves it, e.g.
+// /proc/self/fd/3), the descriptor's number; else -1.
+int OwnDescriptor(const std::string& link);
+
+// Writes all of [data, data + size) to fd, again after EINTR, waiting where
+// a non-blocking descriptor is full; false with errno set on failure (ENOSPC
+// when the system writes nothing).
 bool WriteAll(int fd, const void* data, size_t size);
 #endif

@@ -308,11 +308,11 @@ TEST_F(OrvandelFiles, AnOriginalThatCannotBeLinkedIsKeptAsACopy)
   static int refusals = 0;
   struct RefusedLinks
   {
-    int (*real)(const char*, const char*) = OutputFile::sMakeHardLink;
+    int (*real)(int, const char*, const char*) = OutputFile::sMakeHardLink;
     RefusedLinks()
     {
       refusals = 0;
-      OutputFile::sMakeHardLink = [](const char*, const char*) {
+      OutputFile::sMakeHardLink = [](int, const char*, const char*) {
         ++refusals;
         errno = EPERM;
         return -1;

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,40 +70,61 @@ int ChunkFrames(int block)
   return std::max(1, kChunkFrames / block) * block;
 }
 
-AudioReader::AudioReader(const std::string& path, const char* role) : mPath(path)
+AudioReader::AudioReader(const std::string& path, const char* role) : mPath(path), mRole(role)
+{
+  // Opened once: a FIFO's writer meets one reader, and the system's reason
+  // is given when the file itself cannot be opened.
+  mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (mFd < 0)
+    throw ToolError("cannot read '" + path + "': " + std::strerror(errno));
+  try {
+    Open();
+  } catch (...) {
+    close(mFd);
+    throw;
+  }
+}
+
+void AudioReader::Open()
 {
   constexpr int kMinRate = 8000;
   constexpr int kMaxRate = 768000;
-  // The system's reason when the file itself cannot be opened.
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe)
-    throw ToolError("cannot read '" + path + "': " + std::strerror(errno));
-  std::fclose(probe);
-
+  // A length no file could hold is a header's way of saying it does not
+  // know (a FLAC whose encoder wrote to a pipe, Ogg or an AU stream read
+  // from a pipe).
+  constexpr long long kUnknownLength = 1LL << 57;
   SF_INFO info{};
-  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  mFile = sf_open_fd(mFd, SFM_READ, &info, SF_FALSE);
   if (!mFile)
-    throw ToolError(NotIntact(path));
+    throw ToolError(NotIntact(mPath));
   mSampleRate = info.samplerate;
   mChannels = info.channels;
-  mDeclared = info.frames;
+  mDeclared = info.frames >= kUnknownLength ? -1 : info.frames;
   mSeekable = info.seekable != 0;
   mPromisesMore = HeaderPromisesMore(mFile);
+  // Uncompressed samples: libsndfile counts the frames the data holds.
+  const int sub = info.format & SF_FORMAT_SUBMASK;
+  mUncompressed = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC &&
+                  (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+                   sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
+                   sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW);
   std::string failure;
   if (mChannels != 1 && mChannels != 2)
-    failure = std::string(role) + " '" + path + "' has " + std::to_string(mChannels) + " channels (1 or 2 supported)";
+    failure = mRole + " '" + mPath + "' has " + std::to_string(mChannels) + " channels (1 or 2 supported)";
   else if (mSampleRate < kMinRate || mSampleRate > kMaxRate)
-    failure = std::string(role) + " '" + path + "' has an unsupported sample rate of " + std::to_string(mSampleRate) +
-              " Hz";
+    failure = mRole + " '" + mPath + "' has an unsupported sample rate of " + std::to_string(mSampleRate) + " Hz";
   if (!failure.empty()) {
     sf_close(mFile);
+    mFile = nullptr;
     throw ToolError(failure);
   }
 }
 
 AudioReader::~AudioReader()
 {
-  sf_close(mFile);
+  if (mFile)
+    sf_close(mFile);
+  close(mFd);
 }
 
 long long AudioReader::Read(double* samples, long long frames)
@@ -130,16 +153,32 @@ long long AudioReader::ReadToEnd()
 long long AudioReader::CountFrames()
 {
   const long long held = ReadToEnd();
-  if (sf_seek(mFile, 0, SEEK_SET) != 0)
+  // Opened anew on the same descriptor rather than sought back: a FLAC cut
+  // short refuses the seek.
+  sf_close(mFile);
+  mFile = nullptr;
+  if (lseek(mFd, 0, SEEK_SET) != 0)
+    throw ToolError(NotIntact(mPath));
+  const int rate = mSampleRate, channels = mChannels;
+  Open();
+  if (mSampleRate != rate || mChannels != channels)
     throw ToolError(NotIntact(mPath));
   mRead = 0;
   mAtEnd = false;
+  mCounted = true;
   return held;
+}
+
+long long AudioReader::KnownFrames() const
+{
+  if (mCounted)
+    return mHeld;
+  return mSeekable && mUncompressed && mDeclared >= 0 ? mDeclared : -1;
 }
 
 std::string AudioReader::Warning() const
 {
-  if (mHeld < 0 || (mHeld == mDeclared && !mPromisesMore))
+  if (mHeld < 0 || (mDeclared < 0 && !mPromisesMore) || (mHeld == mDeclared && !mPromisesMore))
     return std::string();
   return "'" + mPath + "' ends before its header says; processing the " + std::to_string(mHeld) + " frames it holds";
 }
@@ -154,14 +193,16 @@ InputFiles::InputFiles(const std::string& inputPath, const std::string* sidechai
   if (mSidechain->SampleRate() != mInput->SampleRate())
     throw ToolError("sidechain '" + *sidechainPath + "' runs at " + std::to_string(mSidechain->SampleRate()) +
                     " Hz, the input at " + std::to_string(mInput->SampleRate()) + " Hz");
-  // Headers that disagree are checked against what the files hold; files
-  // that cannot be read twice (pipes) are compared as they end.
-  if (mSidechain->DeclaredFrames() != mInput->DeclaredFrames() && mInput->Seekable() && mSidechain->Seekable()) {
+  // Headers that disagree (or do not say) are checked against what the
+  // files hold; files that cannot be read twice (pipes) are compared as
+  // they end.
+  const bool headersAgree = mInput->DeclaredFrames() >= 0 && mSidechain->DeclaredFrames() == mInput->DeclaredFrames();
+  if (!headersAgree && mInput->Seekable() && mSidechain->Seekable()) {
     const long long inputFrames = mInput->CountFrames();
     Warn();
     const long long sidechainFrames = mSidechain->CountFrames();
     if (sidechainFrames != inputFrames)
-      ThrowLengths(inputFrames, sidechainFrames);
+      ThrowLengths(std::to_string(inputFrames), std::to_string(sidechainFrames));
   }
 }
 
@@ -174,9 +215,17 @@ long long InputFiles::Read(double* input, double* sidechain, long long frames)
     return n;
   const long long k = mSidechain->Read(sidechain, frames);
   if (k != n) {
-    const long long inputFrames = mInput->ReadToEnd();
+    // One file ended before the other. The longer is counted to its end
+    // where it has one (a file); a stream may never end, and has at least
+    // the frames read so far.
+    AudioReader& longer = k < n ? *mInput : *mSidechain;
+    const bool counted = longer.AtEnd() || longer.Seekable();
+    const std::string length = counted ? std::to_string(longer.ReadToEnd())
+                                       : "at least " + std::to_string(longer.FramesRead());
     Warn();
-    ThrowLengths(inputFrames, mSidechain->ReadToEnd());
+    if (k < n)
+      ThrowLengths(length, std::to_string(mSidechain->FramesRead()));
+    ThrowLengths(std::to_string(mInput->FramesRead()), length);
   }
   return n;
 }
@@ -190,10 +239,10 @@ void InputFiles::Warn()
   mWarned = true;
 }
 
-void InputFiles::ThrowLengths(long long inputFrames, long long sidechainFrames)
+void InputFiles::ThrowLengths(const std::string& inputFrames, const std::string& sidechainFrames)
 {
-  throw ToolError("sidechain '" + mSidechain->Path() + "' has " + std::to_string(sidechainFrames) +
-                  " frames, the input " + std::to_string(inputFrames));
+  throw ToolError("sidechain '" + mSidechain->Path() + "' has " + sidechainFrames + " frames, the input " +
+                  inputFrames);
 }
 
 // The RIFF chunk's 32-bit size counts all but its first 8 bytes.
@@ -221,10 +270,15 @@ FloatWavWriter::~FloatWavWriter()
     sf_close(mFile);
 }
 
+void FloatWavWriter::Expect(long long frames) const
+{
+  if (frames > (sMaxFileBytes - mBytes) / mFrameBytes)
+    throw ToolError("cannot write '" + mOutput.Path() + "': a WAV file holds at most 4 GiB, and the output is longer");
+}
+
 void FloatWavWriter::Write(const double* samples, long long frames)
 {
-  if (mBytes + frames * mFrameBytes > sMaxFileBytes)
-    throw ToolError("cannot write '" + mOutput.Path() + "': a WAV file holds at most 4 GiB, and the output is longer");
+  Expect(frames);
   mBytes += frames * mFrameBytes;
   const sf_count_t written = sf_writef_double(mFile, samples, frames);
   mStream.ThrowIfFailed();

@@ -16,8 +16,9 @@ int ChunkFrames(int block);
 
 // A mono or stereo sample file at 8 kHz to 768 kHz, read from start to end
 // as interleaved doubles. Any format libsndfile reads; integer formats come
-// scaled to +-1. A file whose data ends before its header says is read as
-// far as it goes, and Warning() says so once that end is found.
+// scaled to +-1. The file is opened once. A file whose data ends before its
+// header says is read as far as it goes, and Warning() says so once that
+// end is found; a header that gives no length promises nothing.
 class AudioReader
 {
 public:
@@ -30,7 +31,8 @@ public:
   const std::string& Path() const { return mPath; }
   int SampleRate() const { return mSampleRate; }
   int Channels() const { return mChannels; }
-  // The frames the header declares (a file cut short holds fewer).
+  // The frames the header declares (a file cut short holds fewer); -1 where
+  // it gives no length.
   long long DeclaredFrames() const { return mDeclared; }
   bool Seekable() const { return mSeekable; }
 
@@ -44,18 +46,27 @@ public:
   // Counts the frames the file holds, then starts again from its first
   // frame. Seekable files only.
   long long CountFrames();
+  // The frames the file holds where that is known before reading it (a
+  // file whose header counts its uncompressed data, or one counted); else -1.
+  long long KnownFrames() const;
 
   // One line once the end was found short of the header, else empty.
   std::string Warning() const;
 
 private:
+  void Open();
+
   std::string mPath;
+  std::string mRole;
+  int mFd = -1;
   sf_private_tag* mFile = nullptr;
   int mSampleRate = 0;
   int mChannels = 0;
   long long mDeclared = 0;
   bool mSeekable = false;
   bool mPromisesMore = false;  // the header's data size exceeds the file
+  bool mUncompressed = false;
+  bool mCounted = false;
   long long mRead = 0;
   bool mAtEnd = false;
   long long mHeld = -1;        // frames the file holds, once known
@@ -63,7 +74,8 @@ private:
 
 // The input file and, optionally, a sidechain of the same rate and length,
 // read in step. A sidechain of another length is refused on opening where
-// the headers show it, otherwise when the shorter file ends. The input's
+// the headers show it, otherwise as soon as the shorter file ends: a stream
+// that goes on is not read to an end it may never have. The input's
 // warning goes to err ("orvandel COMMAND: warning: ...") once its end is
 // found.
 class InputFiles
@@ -82,7 +94,7 @@ public:
 
 private:
   void Warn();
-  [[noreturn]] void ThrowLengths(long long inputFrames, long long sidechainFrames);
+  [[noreturn]] void ThrowLengths(const std::string& inputFrames, const std::string& sidechainFrames);
 
   std::unique_ptr<AudioReader> mInput, mSidechain;
   std::string mCommand;
@@ -105,6 +117,8 @@ public:
   FloatWavWriter(const FloatWavWriter&) = delete;
   FloatWavWriter& operator=(const FloatWavWriter&) = delete;
 
+  // Throws where `frames` frames would not fit, before any is written.
+  void Expect(long long frames) const;
   // Appends interleaved frames.
   void Write(const double* samples, long long frames);
   // Completes the header and closes the file.

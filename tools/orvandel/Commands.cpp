@@ -1,5 +1,6 @@
 #include "tools/orvandel/Commands.h"
 
+#include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ToolError.h"
 
 #include <new>
@@ -14,6 +15,24 @@ const std::vector<Command>& AllCommands()
     {"snapshot", kSnapshotUsage, RunSnapshotCommand},
   };
   return commands;
+}
+
+MessageStreams StreamsBeside(const std::vector<const OutputFile*>& outputs, std::ostream& out, std::ostream& err)
+{
+  // A character device (/dev/null, a terminal) takes the lines beside the
+  // output without harm.
+  bool summaryAway = false, outFile = false, errFile = false;
+  for (const OutputFile* o : outputs) {
+    if (!o)
+      continue;
+    summaryAway = summaryAway || o->IsStandardOutput();
+    outFile = outFile || (o->IsStandardOutput() && !o->IsCharacterDevice());
+    errFile = errFile || (o->IsStandardError() && !o->IsCharacterDevice());
+  }
+  if (outFile && errFile)
+    throw ToolError("standard output and standard error both write the outputs, which leaves the messages nowhere to "
+                    "go; nothing was written");
+  return {summaryAway ? err : out, errFile ? out : err};
 }
 
 namespace {

@@ -21,6 +21,19 @@ const std::vector<Command>& AllCommands();
 // prints that command's usage on out.
 int RunOrvandel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+class OutputFile;
+
+// Where a command's lines go beside its outputs: the summary to out and the
+// warnings to err, each moved to the other stream where its own writes an
+// output's file, so that the file receives the output alone. Throws where
+// both streams write outputs' files. Null outputs are skipped.
+struct MessageStreams
+{
+  std::ostream& summary;
+  std::ostream& warnings;
+};
+MessageStreams StreamsBeside(const std::vector<const OutputFile*>& outputs, std::ostream& out, std::ostream& err);
+
 // Implemented by ModelCommand.cpp.
 int RunModelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 extern const char* const kModelUsage;

@@ -96,7 +96,7 @@ void Stereo(const double* samples, int channels, size_t frames, double* stereo)
 
 } // namespace
 
-int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
+int RunModelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
   const Options options(args, {"model", "sidechain", "threshold", "ratio", "attack", "release", "mix", "sat",
                                "hiss", "oversampling", "block", "gr"});
@@ -137,7 +137,8 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::os
   if (options.Has("gr"))
     grFile = std::make_unique<OutputFile>(grPath);
 
-  InputFiles files(inPath, options.Has("sidechain") ? &sidechainPath : nullptr, "model", err);
+  const MessageStreams lines = StreamsBeside({&wav, grFile.get()}, out, err);
+  InputFiles files(inPath, options.Has("sidechain") ? &sidechainPath : nullptr, "model", lines.warnings);
   const AudioReader& input = files.Input();
   const int channels = input.Channels();
   const int keyChannels = files.Sidechain() ? files.Sidechain()->Channels() : 0;
@@ -164,6 +165,8 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream&, std::os
   std::vector<double> sidechain(2 * static_cast<size_t>(blockFrames));
   std::vector<double> mono(channels == 1 ? static_cast<size_t>(chunk) : 0);
   FloatWavWriter writer(wav, input.SampleRate(), channels);
+  if (input.KnownFrames() >= 0)
+    writer.Expect(input.KnownFrames());
   std::unique_ptr<OutputStream> csv;
   if (grFile) {
     csv = std::make_unique<OutputStream>(*grFile);

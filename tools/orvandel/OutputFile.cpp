@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <pthread.h>
@@ -45,20 +46,45 @@ int CopyAll(int in, int out)
   }
 }
 
-// What a SIGINT, SIGTERM or SIGHUP undoes before the process dies, one entry per
-// output file: its temporary file to remove; once it is in place and until
-// the commit is settled, its backup to rename back onto it, or for a new
-// file the file itself to remove. Fixed buffers, so that the handler only
-// reads memory and calls unlink and rename.
+// Copies the rest of `in` to `out` from `offset` on (pwrite); 0, or the errno
+// of the failure.
+int CopyAllAt(int in, int out, off_t offset)
+{
+  char buf[65536];
+  for (;;)
+  {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    for (ssize_t done = 0; done < n;)
+    {
+      const ssize_t w = pwrite(out, buf + done, static_cast<size_t>(n - done), offset);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return errno;
+      if (w == 0) return ENOSPC;
+      done += w;
+      offset += w;
+    }
+  }
+}
+
+// What a SIGINT, SIGTERM, SIGHUP or SIGPIPE undoes before the process dies,
+// one entry per output file: its temporary file to remove; once it is in
+// place and until the commit is settled, its backup to rename back onto it,
+// or for a new file the file itself to remove. Names are taken in the
+// folder the output holds open, wherever it went. Fixed buffers, so that
+// the handler only reads memory and calls unlinkat and renameat.
 struct Undo
 {
   volatile sig_atomic_t used;
-  char path[PATH_MAX + 8];  // a temporary name with ".old" appended fits
-  char restore[PATH_MAX];   // empty: remove path
+  int folder;
+  char name[NAME_MAX + 1];     // a temporary or backup name, or the target's
+  char restore[NAME_MAX + 1];  // empty: remove name
 };
 Undo gUndo[8];
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Holds the interrupts back while the files and their entries change.
 class InterruptsHeld
@@ -84,18 +110,19 @@ void RunUndo(const Undo& u)
 {
   if (!u.used) return;
   if (u.restore[0])
-    rename(u.path, u.restore);
+    renameat(u.folder, u.name, u.folder, u.restore);
   else
-    unlink(u.path);
+    unlinkat(u.folder, u.name, 0);
 }
 
-// Call with interrupts held. False when a path does not fit.
-bool SetUndo(int entry, const std::string& path, const std::string& restore)
+// Call with interrupts held. False when a name does not fit.
+bool SetUndo(int entry, int folder, const std::string& name, const std::string& restore)
 {
   Undo& u = gUndo[entry];
-  if (path.size() >= sizeof u.path || restore.size() >= sizeof u.restore) return false;
+  if (name.size() >= sizeof u.name || restore.size() >= sizeof u.restore) return false;
   u.used = 0;
-  std::memcpy(u.path, path.c_str(), path.size() + 1);
+  u.folder = folder;
+  std::memcpy(u.name, name.c_str(), name.size() + 1);
   std::memcpy(u.restore, restore.c_str(), restore.size() + 1);
   u.used = 1;
   return true;
@@ -118,7 +145,10 @@ extern "C" void OnInterrupt(int signalNumber)
 }
 
 // Sends the interrupts to OnInterrupt where they have their default action;
-// an ignored or otherwise handled signal is left as it is.
+// an ignored or otherwise handled signal is left as it is. A SIGPIPE comes
+// from a reader of the messages that went away: the run fails as it would
+// by SIGPIPE, less what it left behind. A file size limit (SIGXFSZ) fails
+// the write that passes it, with a message, instead of killing the process.
 void CatchInterrupts()
 {
   for (const int s : kInterrupts)
@@ -132,11 +162,19 @@ void CatchInterrupts()
       sigaddset(&action.sa_mask, t);
     sigaction(s, &action, nullptr);
   }
+  struct sigaction old {};
+  if (sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+  {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+  }
 }
 
-// Turns SIGPIPE into a failed write (EPIPE) while a FIFO or device is
-// written, so that a reader that goes away is reported and what the commit
-// had already replaced is put back.
+// Turns SIGPIPE into a failed write (EPIPE) while a FIFO, pipe, socket or
+// device is written, so that a reader that goes away is reported and what
+// the commit had already replaced is put back.
 class PipeSignalIgnored
 {
 public:
@@ -166,63 +204,155 @@ std::string FolderOf(const std::string& path)
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether descriptor fd writes the file st describes.
+bool Writes(int fd, const struct stat& st)
+{
+  struct stat own;
+  return fstat(fd, &own) == 0 && SameFile(own, st);
+}
+
+// A folder held open for the *at calls; -1 with errno set.
+int OpenFolder(const std::string& path)
+{
+#ifdef O_PATH
+  return open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
+// Makes a new file prefix + 6 characters in folder, mode 0600; returns its
+// descriptor (-1 with errno set) and its name.
+int MakeTemporary(int folder, const std::string& prefix, std::string* name)
+{
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long sequence = 0;
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long long x = (static_cast<unsigned long long>(now.tv_nsec) << 20) ^ static_cast<unsigned long long>(now.tv_sec) ^
+                         (static_cast<unsigned long long>(getpid()) << 40) ^ (++sequence * 0x9E3779B97F4A7C15ull);
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    *name = prefix;
+    for (int i = 0; i < 6; ++i)
+    {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      *name += kLetters[x % (sizeof kLetters - 1)];
+    }
+    const int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 } // namespace
 
-int (*OutputFile::sMakeHardLink)(const char*, const char*) = link;
+int (*OutputFile::sMakeHardLink)(int, const char*, const char*) = [](int folder, const char* existing,
+                                                                     const char* backup) {
+  return linkat(folder, existing, folder, backup, 0);
+};
 
 OutputFile::OutputFile(const std::string& path) : mPath(path)
 {
   if (path.empty()) throw ToolError("an output file name is empty");
+  CatchInterrupts();
   bool throughLink = false;
   mTarget = FollowLinks(path, &throughLink);
   struct stat st;
   mode_t mode = 0644;
-  if (stat(mTarget.c_str(), &st) == 0)
+  const bool exists = stat(mTarget.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) Fail(errno);
+  if (exists)
   {
     if (S_ISDIR(st.st_mode)) throw ToolError("cannot write '" + path + "': it is a folder");
     mInPlace = !S_ISREG(st.st_mode) || throughLink;
     mode = st.st_mode & 07777;
-    struct stat out;
-    mStandardOutput = fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino;
+    mCharacterDevice = S_ISCHR(st.st_mode);
+    mStandardOutput = Writes(STDOUT_FILENO, st);
+    mStandardError = Writes(STDERR_FILENO, st);
   }
-  // Names of a fixed length, so that any name the target may have fits.
-  std::string pattern;
-  if (mInPlace)
+  try
   {
-    const char* tmp = std::getenv("TMPDIR");
-    pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvandel-XXXXXX";
+    if (throughLink)
+    {
+      // Our own descriptor is written as it is: any file it has open,
+      // sockets included, and only where it was opened for writing.
+      const int own = OwnDescriptor(mTarget);
+      if (own >= 0)
+      {
+        const int flags = fcntl(own, F_GETFL);
+        if (flags < 0) Fail(errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF);
+        mDescriptor = fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (mDescriptor < 0) Fail(errno);
+      }
+      else if (exists && S_ISSOCK(st.st_mode))
+      {
+        Fail(ENXIO);  // another process's socket cannot be opened
+      }
+    }
+    if (mInPlace)
+    {
+      const char* tmp = std::getenv("TMPDIR");
+      mFolderPath = tmp && *tmp ? tmp : "/tmp";
+    }
+    else
+    {
+      mFolderPath = FolderOf(mTarget);
+      mName = mTarget.substr(mFolderPath.size());
+      if (mName.size() > NAME_MAX) Fail(ENAMETOOLONG);
+    }
+    mFolder = OpenFolder(mFolderPath.empty() ? "." : mFolderPath);
+    if (mFolder < 0) Fail(errno);
+
+    const InterruptsHeld held;
+    for (int i = 0; i < static_cast<int>(std::size(gUndo)) && mUndo < 0; ++i)
+      if (!gUndo[i].used) mUndo = i;
+    if (mUndo < 0) throw ToolError("cannot write '" + path + "': too many output files");
+    // Names of a fixed length, so that any name the target may have fits.
+    const int fd = MakeTemporary(mFolder, mInPlace ? "orvandel-" : ".orvandel-", &mTemporary);
+    if (fd < 0)
+    {
+      mUndo = -1;
+      Fail(errno);
+    }
+    if (!mInPlace) fchmod(fd, mode);
+    close(fd);
+    SetUndo(mUndo, mFolder, mTemporary, std::string());
+    mTemporaryPath = mFolderPath.empty() || mFolderPath.back() == '/' ? mFolderPath + mTemporary
+                                                                      : mFolderPath + "/" + mTemporary;
   }
-  else
+  catch (...)
   {
-    pattern = FolderOf(mTarget) + ".orvandel-XXXXXX";
-  }
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  CatchInterrupts();
-  const InterruptsHeld held;
-  for (int i = 0; i < static_cast<int>(std::size(gUndo)) && mUndo < 0; ++i)
-    if (!gUndo[i].used) mUndo = i;
-  if (mUndo < 0) throw ToolError("cannot write '" + path + "': too many output files");
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw ToolError("cannot write '" + path + "': " + std::strerror(errno));
-  mTemporary = name.data();
-  if (!mInPlace) fchmod(fd, mode);
-  close(fd);
-  // The entry takes the temporary name and later, for a rename, the target.
-  if ((!mInPlace && mTarget.size() >= sizeof gUndo[0].restore) || !SetUndo(mUndo, mTemporary, std::string()))
-  {
-    unlink(mTemporary.c_str());
-    mUndo = -1;
-    Fail(ENAMETOOLONG);
+    if (mFolder >= 0) close(mFolder);
+    if (mDescriptor >= 0) close(mDescriptor);
+    throw;
   }
 }
 
 OutputFile::~OutputFile()
 {
-  if (mUndo < 0) return;
-  const InterruptsHeld held;
-  RunUndo(gUndo[mUndo]);  // the temporary file
-  ReleaseUndo(&mUndo);
+  if (mUndo >= 0)
+  {
+    const InterruptsHeld held;
+    RunUndo(gUndo[mUndo]);  // the temporary file
+    ReleaseUndo(&mUndo);
+  }
+  if (mFolder >= 0) close(mFolder);
+  if (mDescriptor >= 0) close(mDescriptor);
+}
+
+int OutputFile::OpenTemporary() const
+{
+  return openat(mFolder, mTemporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 
 void OutputFile::Fail(int errnoValue) const
@@ -234,20 +364,29 @@ void OutputFile::Fail(int errnoValue) const
 void OutputFile::WriteThrough() const
 {
   const PipeSignalIgnored pipeSignal;
-  const int in = open(mTemporary.c_str(), O_RDONLY);
+  const int in = openat(mFolder, mTemporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) Fail(errno);
-  // O_TRUNC matters only for a regular file reached through its descriptor's
-  // link (one deleted, say); FIFOs and devices ignore it.
-  const int out = open(mTarget.c_str(), O_WRONLY | O_TRUNC);
-  if (out < 0)
+  int failure = 0;
+  struct stat st;
+  if (mDescriptor >= 0 && fstat(mDescriptor, &st) == 0 && S_ISREG(st.st_mode))
   {
-    const int e = errno;
-    close(in);
-    Fail(e);
+    // The descriptor's file receives the output alone, from its start; the
+    // descriptor's own position does not move.
+    failure = ftruncate(mDescriptor, 0) == 0 ? CopyAllAt(in, mDescriptor, 0) : errno;
   }
-  int failure = CopyAll(in, out);
+  else if (mDescriptor >= 0)
+  {
+    failure = CopyAll(in, mDescriptor);
+  }
+  else
+  {
+    // O_TRUNC matters only for a regular file reached through a descriptor's
+    // link of another process; FIFOs and devices ignore it.
+    const int out = open(mTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    failure = out < 0 ? errno : CopyAll(in, out);
+    if (out >= 0 && close(out) != 0 && !failure) failure = errno;
+  }
   close(in);
-  if (close(out) != 0 && !failure) failure = errno;
   if (failure) Fail(failure);
 }
 
@@ -257,12 +396,12 @@ void OutputFile::WriteThrough() const
 std::string OutputFile::KeepBackup() const
 {
   const std::string name = mTemporary + ".old";
-  if (sMakeHardLink(mTarget.c_str(), name.c_str()) == 0) return name;
-  const int in = open(mTarget.c_str(), O_RDONLY);
+  if (sMakeHardLink(mFolder, mName.c_str(), name.c_str()) == 0) return name;
+  const int in = openat(mFolder, mName.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) Fail(errno);
   struct stat st;
   int failure = fstat(in, &st) == 0 ? 0 : errno;
-  const int out = failure ? -1 : open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  const int out = failure ? -1 : openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (!failure && out < 0) failure = errno;
   if (!failure) failure = CopyAll(in, out);
   if (!failure && fchown(out, st.st_uid, st.st_gid) != 0)
@@ -274,29 +413,36 @@ std::string OutputFile::KeepBackup() const
   if (out >= 0 && close(out) != 0 && !failure) failure = errno;
   if (failure)
   {
-    if (out >= 0) unlink(name.c_str());
+    if (out >= 0) unlinkat(mFolder, name.c_str(), 0);
     Fail(failure);
   }
   return name;
 }
 
-// Renames the temporary file onto the target. Until the commit is settled
-// the entry says how to undo that: the backup renamed back onto the target,
-// or a new target removed.
+// Renames the temporary file onto the target, in the folder held since the
+// start, which must still be the one the path names. Until the commit is
+// settled the entry says how to undo that: the backup renamed back onto the
+// target, or a new target removed.
 void OutputFile::PutInPlace()
 {
   const InterruptsHeld held;
-  const std::string backup = access(mTarget.c_str(), F_OK) == 0 ? KeepBackup() : std::string();
-  if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+  struct stat named, own;
+  if (stat(mFolderPath.empty() ? "." : mFolderPath.c_str(), &named) != 0) Fail(errno);
+  if (fstat(mFolder, &own) != 0) Fail(errno);
+  if (!SameFile(named, own)) throw ToolError("cannot write '" + mPath + "': its folder was moved during the run");
+  struct stat existing;
+  const bool exists = fstatat(mFolder, mName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  const std::string backup = exists ? KeepBackup() : std::string();
+  if (renameat(mFolder, mTemporary.c_str(), mFolder, mName.c_str()) != 0)
   {
     const int e = errno;
-    if (!backup.empty()) unlink(backup.c_str());
+    if (!backup.empty()) unlinkat(mFolder, backup.c_str(), 0);
     Fail(e);
   }
   if (backup.empty())
-    SetUndo(mUndo, mTarget, std::string());
+    SetUndo(mUndo, mFolder, mName, std::string());
   else
-    SetUndo(mUndo, backup, mTarget);
+    SetUndo(mUndo, mFolder, backup, mName);
 }
 
 void OutputFile::CommitAll(const std::vector<OutputFile*>& outputs)
@@ -330,7 +476,7 @@ void OutputFile::CommitAll(const std::vector<OutputFile*>& outputs)
   for (OutputFile* f : placed)
   {
     const Undo& u = gUndo[f->mUndo];
-    if (u.restore[0]) unlink(u.path);  // the backup
+    if (u.restore[0]) unlinkat(u.folder, u.name, 0);  // the backup
     ReleaseUndo(&f->mUndo);
   }
 }

@@ -1,13 +1,13 @@
-// 64-bit file offsets in the 32-bit build too.
-#define _FILE_OFFSET_BITS 64
 #include "tools/orvandel/OutputStream.h"
 
 #include "tools/orvandel/OutputFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
+
+// Outputs past 2 GiB need 64-bit file offsets, in the 32-bit build too.
+static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr size_t kBufferBytes = size_t(1) << 16;
 
 OutputStream::OutputStream(const OutputFile& output) : mOutput(output)
 {
-  mFd = open(output.TemporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  mFd = output.OpenTemporary();
   if (mFd < 0)
     output.Fail(errno);
   mBuffer.reserve(kBufferBytes);

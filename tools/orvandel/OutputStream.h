@@ -11,7 +11,7 @@ class OutputFile;
 class OutputStream
 {
 public:
-  // Opens output.TemporaryPath(), emptied.
+  // Opens the output's temporary file, emptied.
   explicit OutputStream(const OutputFile& output);
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;

@@ -103,7 +103,8 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   plug->PrepareToPlay(48000.0, block);
   ApplySettings(*plug, settings);
 
-  InputFiles files(inPath, options.Has("sidechain") ? &sidechainPath : nullptr, "render", err);
+  const MessageStreams lines = StreamsBeside({&wav}, out, err);
+  InputFiles files(inPath, options.Has("sidechain") ? &sidechainPath : nullptr, "render", lines.warnings);
   const AudioReader& input = files.Input();
   const AudioReader* sidechain = files.Sidechain();
 
@@ -133,6 +134,8 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   std::vector<std::vector<double>> inputs(nIn, std::vector<double>(chunk)), outputs(nOut, std::vector<double>(chunk));
   std::vector<double*> in(nIn), o(nOut);
   FloatWavWriter writer(wav, input.SampleRate(), channels);
+  if (input.KnownFrames() >= 0)
+    writer.Expect(input.KnownFrames());
   Level inLevel, outLevel;
   double lowestGain = 1.0;
   long long frames = 0;
@@ -170,9 +173,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
   char gr[48];
   std::snprintf(gr, sizeof gr, "%.1f dB", std::fabs(Db(std::fabs(lowestGain))) + 0.0);
-  // Where the WAV goes to standard output, the line goes to standard error.
-  std::ostream& summary = wav.IsStandardOutput() ? err : out;
-  summary << "config " << nIn << "-" << nOut << ", " << input.SampleRate() << " Hz, " << frames << " frames; input "
+  lines.summary << "config " << nIn << "-" << nOut << ", " << input.SampleRate() << " Hz, " << frames << " frames; input "
       << inLevel.Text() << "; output " << outLevel.Text() << "; largest gain reduction " << gr << "\n";
   return 0;
 }

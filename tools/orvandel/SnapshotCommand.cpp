@@ -70,7 +70,8 @@ int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& 
   auto plug = std::make_unique<DravoltOrvandel>();
   plug->PrepareToPlay(48000.0, kBlock);
   ApplySettings(*plug, settings);
-  if (options.Has("render")) RenderFile(*plug, options.Text("render", ""), err);
+  const MessageStreams lines = StreamsBeside({&png}, out, err);
+  if (options.Has("render")) RenderFile(*plug, options.Text("render", ""), lines.warnings);
   {
     // As a host's changes do, the values reach the editor's controls.
     WDL_MutexLock lock(plug->GetMutex());
@@ -92,6 +93,6 @@ int RunSnapshotCommand(const std::vector<std::string>& arguments, std::ostream& 
   if (!LICE_WritePNG(png.TemporaryPath().c_str(), g->GetDrawBitmap()))
     png.Fail(errno);
   OutputFile::CommitAll({&png});
-  (png.IsStandardOutput() ? err : out) << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
+  lines.summary << outPath << ": editor " << g->Width() << "x" << g->Height() << "\n";
   return 0;
 }

@@ -217,6 +217,58 @@ TEST(PresetWrites, DescriptorLinkReachesItsFile)
 #endif
 }
 
+// A save through the link of a descriptor open on a file writes that very
+// file, which the caller then reads through the same descriptor: it keeps its
+// name and inode and holds the preset alone, also where it held more bytes.
+TEST(PresetWrites, DescriptorReadsBackWhatWasSaved)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "uses the POSIX descriptor links of /proc/self/fd and /dev/fd";
+#else
+  ExtrasPlug plug(1, false, 4);
+  const std::vector<unsigned char> expected = MakeProgramFile(&plug);
+  std::vector<unsigned char> longer = expected;
+  longer.insert(longer.end(), 100, 'x');
+  const struct { const char* links; const std::vector<unsigned char>& old; } kCases[] = {
+    { "/proc/self/fd/", kOld },
+    { "/proc/self/fd/", longer },
+    { "/dev/fd/", kOld },
+    { "/dev/fd/", longer },
+  };
+  for (const auto& c : kCases)
+  {
+    const std::string what = std::string(c.links) + ", " + std::to_string(c.old.size()) + " bytes before";
+    ScratchFolder folder("fd_read_back");
+    const std::string path = folder / "p.fxp";
+    WriteFileBytes(path, c.old);
+    const int fd = open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << what;
+    const std::string link = c.links + std::to_string(fd);
+    struct stat before, reached;
+    ASSERT_EQ(fstat(fd, &before), 0) << what;
+    ASSERT_TRUE(stat(link.c_str(), &reached) == 0 && reached.st_dev == before.st_dev &&
+                reached.st_ino == before.st_ino)
+      << what << ": the link does not reach the descriptor's file on this system";
+
+    const WDL_String s(link.c_str());
+    EXPECT_TRUE(plug.WriteProgramFile(&s)) << what;
+
+    struct stat after, named;
+    ASSERT_EQ(fstat(fd, &after), 0) << what;
+    EXPECT_EQ(after.st_nlink, 1u) << what << ": the descriptor's file lost its name";
+    EXPECT_EQ(after.st_size, (off_t) expected.size()) << what;
+    EXPECT_TRUE(stat(path.c_str(), &named) == 0 && named.st_dev == before.st_dev && named.st_ino == before.st_ino)
+      << what << ": the name is on another file now";
+    std::vector<unsigned char> got(expected.size() + 200);
+    const ssize_t n = pread(fd, got.data(), got.size(), 0);
+    got.resize(n < 0 ? 0 : (size_t) n);
+    EXPECT_EQ(got, expected) << what;
+    close(fd);
+    EXPECT_EQ(folder.Entries(), std::set<std::string> { "p.fxp" }) << what;
+  }
+#endif
+}
+
 // A save reaches what the path names and keeps the path as it was: a file
 // (and its mode), a link (also a dangling or relative one), a FIFO.
 TEST(PresetWrites, EveryKindOfTargetIsWrittenWhole)

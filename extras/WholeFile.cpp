@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -207,6 +208,35 @@ bool WriteAndClose(int fd, const unsigned char* p, size_t size, bool sync)
   return ok;
 }
 
+// WriteAndClose for a file written in place, which may be a pipe or FIFO
+// whose reader is gone: that fails with EPIPE without SIGPIPE reaching the
+// host. The signal is blocked in this thread for the write, the one the write
+// raised is taken, and the thread's mask is put back as it was; a SIGPIPE
+// already pending stays pending.
+bool WriteInPlace(int fd, const unsigned char* p, size_t size)
+{
+  sigset_t pipeOnly, saved, pending;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  const int blocked = pthread_sigmask(SIG_BLOCK, &pipeOnly, &saved);
+  if (blocked != 0)
+  {
+    close(fd);
+    return Refuse(blocked);
+  }
+  const bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  const bool ok = WriteAndClose(fd, p, size, false);
+  const int error = errno;
+  if (!ok && error == EPIPE && !wasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1)
+  {
+    int taken = 0;
+    sigwait(&pipeOnly, &taken);
+  }
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  errno = error;
+  return ok;
+}
+
 // A new file, or one replacing a regular file of the given mode (mode < 0: a
 // new file, made with the process's umask).
 bool Replace(const std::string& target, int mode, const unsigned char* p, size_t size)
@@ -284,7 +314,7 @@ bool Save(const char* path, const unsigned char* bytes, size_t size)
   // A device or FIFO, or a file reachable only through a descriptor's link,
   // takes the bytes in place; a FIFO waits for its reader as any writer would.
   const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
-  return fd >= 0 && WriteAndClose(fd, bytes, size, false);
+  return fd >= 0 && WriteInPlace(fd, bytes, size);
 }
 
 #endif

@@ -17,7 +17,9 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* out);
 // ends). A new or regular file is written to a temporary file beside it,
 // which is flushed, closed and renamed over it; an existing device or FIFO is
 // written in place; a symbolic link's target is written and the link kept
-// (a descriptor's link that names no path, such as a pipe's, is written in
-// place); a folder fails with EISDIR. A failure leaves every existing file as
-// it was and removes only the temporary file.
+// (a descriptor's link, such as /proc/self/fd/N, writes the descriptor's own
+// file or pipe in place); a folder fails with EISDIR. A pipe or FIFO whose
+// reader is gone fails with EPIPE, and the SIGPIPE of that write does not
+// reach the process. A failure leaves every existing file as it was and
+// removes only the temporary file.
 bool WriteWholeFile(const char* path, const void* data, size_t size, bool text = false);

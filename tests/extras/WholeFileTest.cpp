@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+#include "extras/WholeFile.h"
+
 namespace
 {
 const char* const kIds[] = { "kThreshold", "kRatio", "kBypass", "kModel" };
@@ -72,6 +74,13 @@ int InChild(F f)
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+bool SameSignals(const sigset_t& a, const sigset_t& b)
+{
+  for (int s = 1; s < NSIG; ++s)
+    if (sigismember(&a, s) != sigismember(&b, s)) return false;
+  return true;
 }
 #endif
 }  // namespace
@@ -214,6 +223,139 @@ TEST(PresetWrites, DescriptorLinkReachesItsFile)
   reader.join();
   close(ends[0]);
   EXPECT_EQ(got, expected);
+#endif
+}
+
+// A save through the link of a descriptor open on a file writes that very
+// file, which the caller then reads through the same descriptor: it keeps its
+// name and inode and holds the preset alone, also where it held more bytes.
+TEST(PresetWrites, DescriptorReadsBackWhatWasSaved)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "uses the POSIX descriptor links of /proc/self/fd and /dev/fd";
+#else
+  ExtrasPlug plug(1, false, 4);
+  const std::vector<unsigned char> expected = MakeProgramFile(&plug);
+  std::vector<unsigned char> longer = expected;
+  longer.insert(longer.end(), 100, 'x');
+  const struct { const char* links; const std::vector<unsigned char>& old; } kCases[] = {
+    { "/proc/self/fd/", kOld },
+    { "/proc/self/fd/", longer },
+    { "/dev/fd/", kOld },
+    { "/dev/fd/", longer },
+  };
+  for (const auto& c : kCases)
+  {
+    const std::string what = std::string(c.links) + ", " + std::to_string(c.old.size()) + " bytes before";
+    ScratchFolder folder("fd_read_back");
+    const std::string path = folder / "p.fxp";
+    WriteFileBytes(path, c.old);
+    const int fd = open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << what;
+    const std::string link = c.links + std::to_string(fd);
+    struct stat before, reached;
+    ASSERT_EQ(fstat(fd, &before), 0) << what;
+    ASSERT_TRUE(stat(link.c_str(), &reached) == 0 && reached.st_dev == before.st_dev &&
+                reached.st_ino == before.st_ino)
+      << what << ": the link does not reach the descriptor's file on this system";
+
+    const WDL_String s(link.c_str());
+    EXPECT_TRUE(plug.WriteProgramFile(&s)) << what;
+
+    struct stat after, named;
+    ASSERT_EQ(fstat(fd, &after), 0) << what;
+    EXPECT_EQ(after.st_nlink, 1u) << what << ": the descriptor's file lost its name";
+    EXPECT_EQ(after.st_size, (off_t) expected.size()) << what;
+    EXPECT_TRUE(stat(path.c_str(), &named) == 0 && named.st_dev == before.st_dev && named.st_ino == before.st_ino)
+      << what << ": the name is on another file now";
+    std::vector<unsigned char> got(expected.size() + 200);
+    const ssize_t n = pread(fd, got.data(), got.size(), 0);
+    got.resize(n < 0 ? 0 : (size_t) n);
+    EXPECT_EQ(got, expected) << what;
+    close(fd);
+    EXPECT_EQ(folder.Entries(), std::set<std::string> { "p.fxp" }) << what;
+  }
+#endif
+}
+
+// A save into a pipe or FIFO whose reader is gone fails with EPIPE and leaves
+// the process alive with SIGPIPE at its default action: the signal that write
+// raised is taken, one pending before stays pending, and the thread's signal
+// mask is as it was.
+TEST(PresetWrites, GoneReaderFailsWithoutSignal)
+{
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no SIGPIPE";
+#else
+  struct stat proc;
+  ASSERT_EQ(stat("/proc/self/fd", &proc), 0) << "this system lacks /proc/self/fd";
+  const struct { const char* what; bool fifo; bool blocked; bool pending; } kCases[] = {
+    { "pipe", false, false, false },
+    { "pipe, SIGPIPE blocked", false, true, false },
+    { "pipe, SIGPIPE blocked and pending", false, true, true },
+    { "FIFO", true, false, false },
+  };
+  for (const auto& c : kCases)
+  {
+    ScratchFolder folder("gone_reader");
+    const std::string fifo = folder / "p.fxp";
+    if (c.fifo)
+    {
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    const int result = InChild([&] {
+      alarm(10);
+      std::signal(SIGPIPE, SIG_DFL);
+      // Another blocked signal too, so only the mask as it was passes.
+      sigset_t mask;
+      if (pthread_sigmask(SIG_SETMASK, nullptr, &mask) != 0) return 10;
+      sigaddset(&mask, SIGUSR1);
+      if (c.blocked)
+        sigaddset(&mask, SIGPIPE);
+      else
+        sigdelset(&mask, SIGPIPE);
+      if (pthread_sigmask(SIG_SETMASK, &mask, nullptr) != 0) return 10;
+      if (c.pending && raise(SIGPIPE) != 0) return 10;
+
+      bool saved = true;
+      int error = 0;
+      if (c.fifo)
+      {
+        // The reader takes one byte and goes while the save waits on the
+        // full FIFO.
+        std::thread reader([&] {
+          const int fd = open(fifo.c_str(), O_RDONLY);
+          unsigned char b;
+          if (fd >= 0 && read(fd, &b, 1) >= 0) close(fd);
+        });
+        const std::vector<unsigned char> big((size_t) 4 << 20, 'x');
+        errno = 0;
+        saved = WriteWholeFile(fifo.c_str(), big.data(), big.size());
+        error = errno;
+        reader.join();
+      }
+      else
+      {
+        int ends[2];
+        if (pipe(ends) != 0) return 10;
+        close(ends[0]);
+        ExtrasPlug plug(1, false, 4);
+        const WDL_String path(("/proc/self/fd/" + std::to_string(ends[1])).c_str());
+        errno = 0;
+        saved = plug.WriteProgramFile(&path);
+        error = errno;
+      }
+      if (saved) return 1;
+      if (error != EPIPE) return 2;
+      sigset_t after, pending;
+      if (pthread_sigmask(SIG_SETMASK, nullptr, &after) != 0 || !SameSignals(after, mask)) return 3;
+      if (sigpending(&pending) != 0 || (sigismember(&pending, SIGPIPE) == 1) != c.pending) return 4;
+      return 0;
+    });
+    EXPECT_NE(result, 100 + SIGPIPE) << c.what << ": SIGPIPE ended the process";
+    EXPECT_EQ(result, 0) << c.what << ": 1 saved, 2 another reason than EPIPE, 3 signal mask changed, 4 SIGPIPE "
+                         << (c.pending ? "no longer" : "left") << " pending, 10 no setup, 100+ the signal that ended it";
+  }
 #endif
 }
 

@@ -7,6 +7,7 @@
 #include "tools/orvandel/AudioFile.h"
 #include "tools/orvandel/OutputFile.h"
 #include "tools/orvandel/ParamSettings.h"
+#include "framework/PosixFile.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -23,10 +24,12 @@
 #include <iterator>
 #include <memory>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -73,9 +76,11 @@ protected:
 
   // Runs the tool in a child process with the signal actions a shell gives a
   // command. `prepare` runs in the child first (its descriptors); `during`
-  // runs in the parent while the child runs.
+  // runs in the parent while the child runs. The tool's messages are
+  // returned; with `standardError` the tool writes its own standard error
+  // (the pipe they are returned through, unless `prepare` changes that).
   static ChildRun RunInChild(const std::vector<std::string>& args, const std::function<void()>& prepare,
-                             const std::function<void()>& during = [] {})
+                             const std::function<void()>& during = [] {}, bool standardError = false)
   {
     int errPipe[2];
     if (pipe(errPipe) != 0) return {-1, "no pipe"};
@@ -83,9 +88,19 @@ protected:
     const pid_t child = fork();
     if (child == 0) {
       close(errPipe[0]);
-      for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+      for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
         std::signal(s, SIG_DFL);
+      alarm(60);  // a run that hangs fails the test
+      if (standardError) {
+        dup2(errPipe[1], STDERR_FILENO);
+        close(errPipe[1]);
+      }
       prepare();
+      if (standardError) {
+        const int code = RunOrvandel(args, std::cout, std::cerr);
+        std::cout.flush();
+        _exit(code);
+      }
       std::ostringstream err;
       const int code = RunOrvandel(args, std::cout, err);
       std::cout.flush();
@@ -429,15 +444,18 @@ TEST_F(OrvandelFiles, AFifoWhoseReaderGoesAwayFailsTheRun)
 }
 
 // Descriptor links reach the file their descriptor has open, however long
-// its path: /proc/self/fd/N, /dev/fd/N and /dev/stdout write that file and
-// no other, also where a path cut short would name another file. The
-// summary line goes to standard error when the WAV goes to standard output.
+// its path: /proc/self/fd/N, /dev/fd/N and /dev/stdout write that very file
+// in place (it keeps its name and inode, and a caller reads the output back
+// through its descriptor) and no other, also where a path cut short would
+// name another file. The summary line goes to standard error when the WAV
+// goes to standard output.
 TEST_F(OrvandelFiles, DescriptorLinks)
 {
   const std::string in = Input("in.wav");
   ASSERT_EQ(Orvandel({"render", in, Path("reference.wav")}).code, 0);
+  const std::string referenceBytes = Bytes(Path("reference.wav"));
   const Sound reference = Read(Path("reference.wav"));
-  const uintmax_t referenceSize = fs::file_size(Path("reference.wav"));
+  const uintmax_t referenceSize = referenceBytes.size();
   ASSERT_EQ(reference.samples.size(), 9600u);
   // The target's path is longer than the 64 bytes a /proc link reports as
   // its size; every shorter spelling of its name is a file of its own.
@@ -453,19 +471,36 @@ TEST_F(OrvandelFiles, DescriptorLinks)
     return static_cast<size_t>(std::distance(fs::directory_iterator(Path("sub")), fs::directory_iterator())) ==
            name.size();
   };
-  auto openTarget = [&] { return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); };
+  // The target, holding more than the WAV will, open for reading back.
+  auto openTarget = [&] {
+    const int fd = open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const std::string longer(referenceSize + 1000, 'x');
+    if (fd >= 0 && write(fd, longer.data(), longer.size()) != static_cast<ssize_t>(longer.size())) return -1;
+    return fd;
+  };
+  // What the descriptor's file holds now, read through the descriptor; the
+  // file must still be the one at its path.
+  auto throughDescriptor = [&](int fd) {
+    struct stat byFd, byPath;
+    EXPECT_EQ(fstat(fd, &byFd), 0);
+    EXPECT_EQ(stat(target.c_str(), &byPath), 0);
+    EXPECT_EQ(byFd.st_ino, byPath.st_ino) << "the descriptor's file is no longer at its path";
+    EXPECT_EQ(byFd.st_nlink, 1u);
+    std::string all(static_cast<size_t>(byFd.st_size), '\0');
+    EXPECT_EQ(pread(fd, &all[0], all.size(), 0), static_cast<ssize_t>(all.size()));
+    return all;
+  };
 
   for (const std::string link : {"/proc/self/fd/", "/dev/fd/"}) {
     SCOPED_TRACE(link);
-    fs::remove(target);
     const int fd = openTarget();
     ASSERT_GE(fd, 0);
     const Outcome r = Orvandel({"render", in, link + std::to_string(fd)});
-    close(fd);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("config 2-2", 0), 0u) << r.out;
+    EXPECT_TRUE(WithoutTimeStamp(throughDescriptor(fd)) == WithoutTimeStamp(referenceBytes));
+    close(fd);
     EXPECT_EQ(Read(target).samples, reference.samples);
-    EXPECT_EQ(fs::file_size(target), referenceSize);
     EXPECT_TRUE(othersIntact());
   }
 
@@ -487,36 +522,247 @@ TEST_F(OrvandelFiles, DescriptorLinks)
   }
 
   {
+    // Standard output shares the test's descriptor of the file.
     SCOPED_TRACE("/dev/stdout on a file");
-    fs::remove(target);
-    const ChildRun run = RunInChild({"render", in, "/dev/stdout"}, [&] { dup2(openTarget(), STDOUT_FILENO); });
+    const int fd = openTarget();
+    ASSERT_GE(fd, 0);
+    const ChildRun run = RunInChild({"render", in, "/dev/stdout"}, [&] { dup2(fd, STDOUT_FILENO); });
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.err;
     EXPECT_EQ(run.err.rfind("config 2-2", 0), 0u) << run.err;
-    EXPECT_EQ(Read(target).samples, reference.samples);
-    EXPECT_EQ(fs::file_size(target), referenceSize);
+    EXPECT_TRUE(WithoutTimeStamp(throughDescriptor(fd)) == WithoutTimeStamp(referenceBytes));
+    close(fd);
     EXPECT_TRUE(othersIntact());
   }
 
-  {
-    // A pipe's link names no path: the WAV goes into the pipe as it is.
-    SCOPED_TRACE("/dev/stdout on a pipe");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
+  // A pipe's link and a socket's name no path; a socket's cannot even be
+  // opened. The WAV goes into them through the descriptor itself.
+  for (const bool socket : {false, true}) {
+    SCOPED_TRACE(socket ? "/dev/stdout on a socket" : "/dev/stdout on a pipe");
+    int ends[2];
+    ASSERT_EQ(socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends), 0);
+    const int readEnd = ends[0], writeEnd = ends[1];
     std::string received;
     const ChildRun run = RunInChild(
-      {"render", in, "/dev/stdout"}, [&] { dup2(out[1], STDOUT_FILENO); },
+      {"render", in, "/dev/stdout"}, [&] { dup2(writeEnd, STDOUT_FILENO); },
       [&] {
-        close(out[1]);
-        received = Drain(out[0]);
-        close(out[0]);
+        close(writeEnd);
+        received = Drain(readEnd);
+        close(readEnd);
       });
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.err;
     EXPECT_EQ(run.err.rfind("config 2-2", 0), 0u) << run.err;
-    EXPECT_EQ(received.size(), referenceSize);
-    Put(Path("received.wav"), received);
-    EXPECT_EQ(Read(Path("received.wav")).samples, reference.samples);
+    EXPECT_TRUE(WithoutTimeStamp(received) == WithoutTimeStamp(referenceBytes));
   }
-  EXPECT_EQ(FileCount(), 4u);  // in, reference, received, sub
+
+  {
+    // A descriptor open for reading only is refused before anything is
+    // read or written.
+    SCOPED_TRACE("read only");
+    Put(target, "previous");
+    const int fd = open(target.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const std::string link = "/dev/fd/" + std::to_string(fd);
+    const Outcome r = Orvandel({"render", Path("missing.wav"), link});
+    close(fd);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "orvandel render: cannot write '" + link + "': Bad file descriptor\n");
+    EXPECT_TRUE(Bytes(target) == "previous");
+  }
+  EXPECT_EQ(FileCount(), 3u);  // in, reference, sub
+}
+
+// Where an output is the file standard error writes, the messages keep off
+// it: a warning goes to standard output, and the output receives the WAV
+// alone. Where standard output and standard error both write outputs, the
+// run is refused.
+TEST_F(OrvandelFiles, MessagesKeepOffAnOutputOnStandardError)
+{
+  const std::string in = Input("in.wav", 4800);
+  const std::string cut = Path("cut.wav");
+  fs::copy_file(in, cut);
+  fs::resize_file(cut, fs::file_size(cut) - 4800 * 8 / 2);
+  const Outcome reference = Orvandel({"render", cut, Path("reference.wav")});
+  ASSERT_EQ(reference.code, 0);
+  ASSERT_FALSE(reference.err.empty());  // the warning
+
+  const std::string stdoutFile = Path("stdout.txt");
+  const ChildRun run = RunInChild(
+    {"render", cut, "/dev/stderr"},
+    [&] { dup2(open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO); }, [] {}, true);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_TRUE(WithoutTimeStamp(run.err) == WithoutTimeStamp(Bytes(Path("reference.wav"))));
+  EXPECT_EQ(Bytes(stdoutFile), reference.err + reference.out);
+
+  const ChildRun both =
+    RunInChild({"render", cut, "/dev/stdout"}, [] { dup2(STDERR_FILENO, STDOUT_FILENO); }, [] {}, true);
+  ASSERT_TRUE(WIFEXITED(both.status)) << both.status;
+  EXPECT_EQ(WEXITSTATUS(both.status), 1);
+  EXPECT_TRUE(both.err == "orvandel render: standard output and standard error both write the outputs, which leaves "
+                          "the messages nowhere to go; nothing was written\n")
+    << both.err.size() << " bytes: " << both.err.substr(0, 100);
+  EXPECT_EQ(FileCount(), 4u);  // in, cut, reference, stdout.txt
+}
+
+// A run that standard error's reader leaves (SIGPIPE while it warns) or that
+// passes a file size limit (ulimit -f) fails as a run: the outputs are as
+// they were, no temporary file is left, and the size limit is reported.
+TEST_F(OrvandelFiles, ARunStoppedByAGoneReaderOrASizeLimitLeavesNothing)
+{
+  const std::string in = Input("in.wav", 48000);
+  const std::string cut = Path("cut.wav");
+  fs::copy_file(in, cut);
+  fs::resize_file(cut, fs::file_size(cut) - 1000 * 8);
+  const std::string out = Path("out.wav"), csv = Path("gr.csv");
+  struct Case
+  {
+    const char* what;
+    std::function<void()> prepare;
+    int signal;           // the child dies of it; 0: it exits 1
+    std::string message;  // on standard error
+  } cases[] = {
+    {"standard error's reader gone", [] {
+       int ends[2];
+       if (pipe(ends) == 0) {
+         close(ends[0]);
+         dup2(ends[1], STDERR_FILENO);
+       }
+     }, SIGPIPE, ""},
+    {"a file size limit", [] {
+       rlimit small{100000, RLIM_INFINITY};
+       setrlimit(RLIMIT_FSIZE, &small);
+     }, 0, "orvandel model: cannot write '" + out + "': File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(out, "previous");
+    Put(csv, "old csv");
+    const ChildRun run = RunInChild({"model", cut, out, "--gr", csv}, c.prepare, [] {}, true);
+    if (c.signal) {
+      ASSERT_TRUE(WIFSIGNALED(run.status)) << "exit status " << run.status;
+      EXPECT_EQ(WTERMSIG(run.status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
+      EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    }
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_TRUE(Bytes(out) == "previous");
+    EXPECT_TRUE(Bytes(csv) == "old csv");
+    EXPECT_EQ(FileCount(), 4u);  // in, cut, out, csv: nothing else
+  }
+}
+
+// An output's folder moved away while the run reads its input: the run
+// fails, and the temporary files it had made in that folder are gone from
+// it wherever it went.
+TEST_F(OrvandelFiles, AFolderMovedDuringTheRunKeepsNothingOfIt)
+{
+  const std::string in = Input("in.wav", 4 * 16384);
+  const std::string wav = Bytes(in);
+  const std::string folder = Path("out"), moved = Path("moved"), fifo = Path("in.fifo");
+  fs::create_directory(folder);
+  Put(folder + "/kept.txt", "kept");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  bool renamed = false;
+  // The input's first half, then the folder moved once the output has grown
+  // in it, then the rest.
+  std::thread writer([&] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const size_t half = wav.size() / 2;
+    bool ok = WriteAll(fd, wav.data(), half);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ok && !renamed && std::chrono::steady_clock::now() < deadline) {
+      bool grown = false;
+      for (const auto& e : fs::directory_iterator(folder)) {
+        std::error_code gone;
+        grown = grown || (e.path().filename().string().rfind(".orvandel-", 0) == 0 && fs::file_size(e.path(), gone) > 0);
+      }
+      if (grown)
+        renamed = rename(folder.c_str(), moved.c_str()) == 0;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ok) WriteAll(fd, wav.data() + half, wav.size() - half);
+    close(fd);
+  });
+  const Outcome r = Orvandel({"model", fifo, folder + "/x.wav", "--gr", folder + "/x.csv"});
+  writer.join();
+  ASSERT_TRUE(renamed) << "the output never grew: " << r.err;
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "orvandel model: cannot write '" + folder + "/x.wav': No such file or directory\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(moved))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"kept.txt"});
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+// Files past 2 GiB, sparse so that they take no room: an existing output
+// keeps its mode, and an input's length is read (its output would pass the
+// WAV format's 4 GiB, which is refused before any frame is processed).
+TEST_F(OrvandelFiles, FilesPast2GiB)
+{
+  const std::string in = Input("in.wav");
+  const std::string out = Path("out.wav");
+  {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, 0600), 0);
+    ASSERT_EQ(ftruncate(fd, (off_t(5) << 29)), 0) << std::strerror(errno);  // 2.5 GiB
+    close(fd);
+  }
+  const Outcome r = Orvandel({"render", in, out});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read(out).samples.size(), 9600u);
+  EXPECT_EQ(fs::status(out).permissions(), fs::perms(0600));
+
+  // A 16-bit stereo WAV of 2^29 + 16 frames: 2 GiB of data, 4 GiB as float.
+  const std::string big = Path("big.wav");
+  {
+    const uint32_t frames = (1u << 29) + 16, data = frames * 4;
+    std::string header = "RIFF....WAVEfmt ";
+    auto le = [&](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i)
+        header += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le(16, 4);
+    le(1, 2);          // PCM
+    le(2, 2);          // channels
+    le(48000, 4);
+    le(48000 * 4, 4);  // bytes per second
+    le(4, 2);          // block
+    le(16, 2);         // bits
+    header += "data";
+    le(data, 4);
+    const uint32_t riff = static_cast<uint32_t>(header.size() - 8) + data;
+    for (int i = 0; i < 4; ++i)
+      header[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xFF);
+    Put(big, header);
+    ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(header.size()) + data), 0) << std::strerror(errno);
+  }
+  // Processing would write far past this limit before the 4 GiB.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  for (const char* command : {"render", "model"}) {
+    SCOPED_TRACE(command);
+    Put(out, "previous");
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Outcome refused = Orvandel({command, big, out});
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, std::string("orvandel ") + command + ": cannot write '" + out +
+                             "': a WAV file holds at most 4 GiB, and the output is longer\n");
+    EXPECT_TRUE(Bytes(out) == "previous");
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(FileCount(), 3u);
 }
 
 // Outputs may have names as long as the file system takes, new ones and

@@ -21,12 +21,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -51,16 +55,6 @@ std::vector<double> Bursts(int channels, int frames, int seed)
         std::sin(2 * 3.141592653589793 * (110.0 + 70 * c + 45 * seed) * i / kRate) *
         ((i + 3000 * seed) % 6000 < 2500 ? 0.8 : 0.03));
   return s;
-}
-
-// A WAV's bytes with the time stamp of its PEAK chunk (the time of writing)
-// zeroed.
-std::string WithoutTimeStamp(std::string wav)
-{
-  const size_t peak = wav.find("PEAK");
-  if (peak != std::string::npos && peak + 16 <= wav.size())
-    wav.replace(peak + 12, 4, 4, '\0');
-  return wav;
 }
 
 // Samples as a 32-bit float file holds them.
@@ -124,6 +118,32 @@ protected:
     }
     ~Pipe() { Close(); }
   };
+
+  // `bytes`, then zeros without end, until the reader goes away or 60 s
+  // have passed; *endless says which.
+  void FeedEndless(Pipe* p, std::string bytes, bool* endless)
+  {
+    *endless = true;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    p->readEnd = fds[0];
+    p->path = "/dev/fd/" + std::to_string(fds[0]);
+    p->open = true;
+    const int writeEnd = fds[1];
+    p->writer = std::thread([writeEnd, bytes = std::move(bytes), endless] {
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &set, nullptr);
+      const std::string zeros(65536, '\0');
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool open = write(writeEnd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      while (open && std::chrono::steady_clock::now() < deadline)
+        open = write(writeEnd, zeros.data(), zeros.size()) > 0;
+      *endless = !open;
+      close(writeEnd);
+    });
+  }
 
   // `pause`, when given, runs after the first `split` bytes went in.
   void Feed(Pipe* p, std::string bytes, size_t split = 0, std::function<void()> pause = nullptr)
@@ -493,5 +513,259 @@ TEST_F(OrvandelStream, TheOutputIsWrittenWhileTheInputIsRead)
     EXPECT_EQ(Read(Path("out.wav")).samples.size(), static_cast<size_t>(frames) * 2);
     fs::remove(Path("out.wav"));
     fs::remove(Path("gr.csv"));
+  }
+}
+
+// The header of an AU stream whose data size is unknown (0xFFFFFFFF), 32-bit
+// float samples at 48 kHz.
+std::string UnknownLengthAu(int channels)
+{
+  std::string h = ".snd";
+  for (const uint32_t v : {24u, 0xFFFFFFFFu, 6u, 48000u, static_cast<uint32_t>(channels)})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      h += static_cast<char>((v >> shift) & 0xFF);
+  return h;
+}
+
+// A FLAC's bytes with the length in its STREAMINFO block (36 bits from the
+// low half of byte 21) set to 0, as an encoder writing to a pipe leaves it;
+// without `frames`, only its metadata blocks: an empty file.
+std::string Unrecorded(std::string flac, bool frames)
+{
+  if (flac.size() < 26 || flac.compare(0, 4, "fLaC") != 0)
+    return std::string();
+  flac[21] = static_cast<char>(flac[21] & 0xF0);
+  std::fill(flac.begin() + 22, flac.begin() + 26, '\0');
+  size_t end = 4;
+  for (bool last = false; !last && end + 4 <= flac.size();) {
+    last = (static_cast<unsigned char>(flac[end]) & 0x80) != 0;
+    end += 4 + ((static_cast<size_t>(static_cast<unsigned char>(flac[end + 1])) << 16) |
+                (static_cast<size_t>(static_cast<unsigned char>(flac[end + 2])) << 8) |
+                static_cast<unsigned char>(flac[end + 3]));
+  }
+  return frames ? flac : flac.substr(0, end);
+}
+
+// Whether libsndfile reads the file and takes its length as unknown.
+bool OfUnknownLength(const std::string& path)
+{
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (f)
+    sf_close(f);
+  return f && info.frames == SF_COUNT_MAX;
+}
+
+// A stream that goes on past the other file's end is not read to an end it
+// may never have: the run fails at once, saying the stream holds at least
+// the frames read so far, in either role.
+TEST_F(OrvandelStream, AStreamThatGoesOnFailsWhenTheOtherFileEnds)
+{
+  const int frames = 2 * C + 10;
+  const std::string file = WriteSound("file.wav", Bursts(2, frames, 0), 2, kRate);
+  const std::string atLeast = "at least " + std::to_string((frames / C + 1) * C);
+  for (const bool streamIsSidechain : {true, false}) {
+    SCOPED_TRACE(streamIsSidechain ? "the sidechain goes on" : "the input goes on");
+    bool endless = false;
+    Pipe stream;
+    FeedEndless(&stream, UnknownLengthAu(2), &endless);
+    const Outcome r = streamIsSidechain ? Orvandel({"render", file, Path("out.wav"), "--sidechain", stream.path})
+                                        : Orvandel({"render", stream.path, Path("out.wav"), "--sidechain", file});
+    stream.Close();
+    EXPECT_TRUE(endless) << "the stream ended by its deadline: the run waited for it";
+    EXPECT_EQ(r.code, 1);
+    const std::string sidechain = streamIsSidechain ? stream.path : file;
+    const std::string sidechainFrames = streamIsSidechain ? atLeast : std::to_string(frames);
+    const std::string inputFrames = streamIsSidechain ? std::to_string(frames) : atLeast;
+    EXPECT_EQ(r.err, "orvandel render: sidechain '" + sidechain + "' has " + sidechainFrames + " frames, the input " +
+                       inputFrames + "\n");
+    EXPECT_FALSE(fs::exists(Path("out.wav")));
+  }
+}
+
+// A header that gives no length promises nothing: an AU or Ogg stream from a
+// pipe, and a FLAC whose encoder could not go back to write its length, are
+// processed to their end without a warning, also beside a sidechain.
+TEST_F(OrvandelStream, InputsOfUnknownLengthAreNotCutShort)
+{
+  const int frames = 2 * C + 10;
+  const std::vector<double> samples = Bursts(2, frames, 0);
+  std::string au = UnknownLengthAu(2);
+  for (const double v : samples) {
+    const float f = static_cast<float>(v);
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      au += static_cast<char>((bits >> shift) & 0xFF);
+  }
+  const std::string ogg = Bytes(WriteSound("in.ogg", samples, 2, kRate, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+  const int oggFrames = static_cast<int>(Read(Path("in.ogg")).samples.size() / 2);
+  const std::string flac = WriteSound("whole.flac", samples, 2, kRate, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  const std::string unknownFlac = Path("unknown.flac");
+  std::ofstream(unknownFlac, std::ios::binary) << Unrecorded(Bytes(flac), true);
+  ASSERT_TRUE(OfUnknownLength(unknownFlac));
+  const std::string same = WriteSound("same.wav", Bursts(1, frames, 1), 1, kRate);
+  const std::string shorter = WriteSound("shorter.wav", Bursts(1, frames - 7, 1), 1, kRate);
+
+  struct Case
+  {
+    const char* what;
+    std::string pipeBytes;  // the input through a pipe, or
+    std::string file;       // the input as a file
+    int held;
+    std::vector<std::string> sidechain;
+    std::string err;
+  };
+  const std::string lengths = "orvandel render: sidechain '" + shorter + "' has " + std::to_string(frames - 7) +
+                              " frames, the input " + std::to_string(frames) + "\n";
+  const Case cases[] = {
+    {"an AU stream", au, "", frames, {}, ""},
+    {"an AU stream beside a sidechain", au, "", frames, {"--sidechain", same}, ""},
+    {"an Ogg Vorbis stream", ogg, "", oggFrames, {}, ""},
+    {"a FLAC of unrecorded length", "", unknownFlac, frames, {}, ""},
+    {"the same beside a sidechain of its frames", "", unknownFlac, frames, {"--sidechain", same}, ""},
+    {"the same beside a shorter sidechain", "", unknownFlac, frames, {"--sidechain", shorter}, lengths},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe input;
+    if (!c.pipeBytes.empty())
+      Feed(&input, c.pipeBytes);
+    std::vector<std::string> args = {"render", c.file.empty() ? input.path : c.file, Path("out.wav")};
+    args.insert(args.end(), c.sidechain.begin(), c.sidechain.end());
+    const Outcome r = Orvandel(args);
+    input.Close();
+    EXPECT_EQ(r.err, c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(Read(Path("out.wav")).samples.size(), static_cast<size_t>(c.held) * 2);
+    } else {
+      EXPECT_EQ(r.code, 1);
+      EXPECT_FALSE(fs::exists(Path("out.wav")));
+    }
+    fs::remove(Path("out.wav"));
+  }
+}
+
+// FLAC files beside a sidechain whose header gives another length are
+// counted to their end and read again: whole ones (which libsndfile does not
+// seek back in once read to their end), ones cut short and empty ones of
+// unrecorded length, as the input and as the sidechain. What they hold is
+// compared, and a difference named by both lengths.
+TEST_F(OrvandelStream, FlacFilesBesideASidechainOfAnotherHeader)
+{
+  const int frames = 2 * C + 10;
+  const std::vector<double> main = Bursts(2, frames, 0);
+  const std::string whole = WriteSound("whole.flac", main, 2, kRate, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+  const std::string wholeBytes = Bytes(whole);
+  // The frames a FLAC cut to `size` bytes holds, and whether libsndfile
+  // seeks back to its start once it was read to its end.
+  auto probe = [&](size_t size, int* held) {
+    std::ofstream(Path("cut.flac"), std::ios::binary) << wholeBytes.substr(0, size);
+    SF_INFO info{};
+    SNDFILE* f = sf_open(Path("cut.flac").c_str(), SFM_READ, &info);
+    if (!f) return false;
+    std::vector<double> scratch(static_cast<size_t>(C) * 2);
+    *held = 0;
+    for (sf_count_t n; (n = sf_readf_double(f, scratch.data(), C)) > 0;)
+      *held += static_cast<int>(n);
+    const bool seeks = sf_seek(f, 0, SEEK_SET) == 0;
+    sf_close(f);
+    return seeks;
+  };
+  // A cut where that seek fails, if this libsndfile has one.
+  int held = 0;
+  size_t cut = wholeBytes.size() / 4;
+  while (cut < wholeBytes.size() && probe(cut, &held))
+    cut += 97;
+  if (cut >= wholeBytes.size()) {
+    std::cout << "NOTE: no cut of this FLAC that libsndfile refuses to seek back in; the cut case uses 3/4 of it\n";
+    probe(wholeBytes.size() * 3 / 4, &held);
+  }
+  ASSERT_GT(held, 0);
+  ASSERT_LT(held, frames);
+  const std::string cutFlac = Path("cut.flac");
+  std::vector<double> decoded(static_cast<size_t>(held) * 2);
+  {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(cutFlac.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    sf_readf_double(f, decoded.data(), held);
+    sf_close(f);
+  }
+  const std::string cutHeld = WriteSound("cut-held.wav", decoded, 2, kRate);
+  const std::string empty = Path("empty.flac");
+  std::ofstream(empty, std::ios::binary) << Unrecorded(Bytes(Path("whole.flac")), false);
+  ASSERT_TRUE(OfUnknownLength(empty));
+  const std::string keyHeld = WriteSound("key-held.wav", Bursts(1, held, 1), 1, kRate);
+  const std::string keyShort = WriteSound("key-short.wav", Bursts(1, frames - 1, 1), 1, kRate);
+  const std::string keyWhole = WriteSound("key-whole.wav", Bursts(1, frames, 1), 1, kRate);
+  const std::string cutWarning = "orvandel render: warning: '" + cutFlac + "' ends before its header says; " +
+                                 "processing the " + std::to_string(held) + " frames it holds\n";
+  auto lengths = [](const std::string& key, int keyFrames, int inFrames) {
+    return "orvandel render: sidechain '" + key + "' has " + std::to_string(keyFrames) + " frames, the input " +
+           std::to_string(inFrames) + "\n";
+  };
+  struct Case
+  {
+    const char* what;
+    std::string in, key, err, expected;  // expected: the same render from intact files
+  } cases[] = {
+    {"a whole FLAC, a shorter sidechain", whole, keyShort, lengths(keyShort, frames - 1, frames), ""},
+    {"a shorter input, a whole FLAC sidechain", keyShort, whole, lengths(whole, frames, frames - 1), ""},
+    {"a FLAC cut short, a sidechain of its frames", cutFlac, keyHeld, cutWarning, cutHeld},
+    {"a FLAC cut short, a longer sidechain", cutFlac, keyWhole, cutWarning + lengths(keyWhole, frames, held), ""},
+    {"an input of the frames a FLAC sidechain holds", keyHeld, cutFlac, "", ""},
+    {"an empty FLAC of unrecorded length", empty, keyShort, lengths(keyShort, frames - 1, 0), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome r = Orvandel({"render", c.in, Path("out.wav"), "--sidechain", c.key});
+    EXPECT_EQ(r.err, c.err);
+    const bool refused = c.err.find("frames, the input") != std::string::npos;
+    EXPECT_EQ(r.code, refused ? 1 : 0);
+    EXPECT_EQ(fs::exists(Path("out.wav")), !refused);
+    if (!c.expected.empty()) {
+      const Sound got = Read(Path("out.wav"));
+      ASSERT_EQ(Orvandel({"render", c.expected, Path("expected.wav"), "--sidechain", c.key}).code, 0);
+      EXPECT_TRUE(got.samples == Read(Path("expected.wav")).samples);
+    }
+    fs::remove(Path("out.wav"));
+  }
+}
+
+// A named FIFO as the input is opened once: a writer that writes the whole
+// file and closes as soon as the tool has opened it loses nothing, and the
+// run does not wait for another writer.
+TEST_F(OrvandelStream, AFifoInputIsOpenedOnce)
+{
+  const int frames = 4000;  // fits in a pipe's buffer, so the writer never waits
+  const std::string wav = Bytes(WriteSound("whole.wav", Bursts(2, frames, 0), 2, kRate));
+  const std::string fifo = Path("in.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::cout.flush();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);  // a run left waiting for a writer dies of SIGALRM
+      std::signal(SIGALRM, SIG_DFL);
+      _exit(Orvandel({"render", fifo, Path("out.wav")}).code);
+    }
+    const int fd = open(fifo.c_str(), O_WRONLY);  // returns once the tool opened the FIFO
+    ASSERT_GE(fd, 0);
+    // A reader gone makes the write fail rather than end the test program.
+    const auto oldAction = std::signal(SIGPIPE, SIG_IGN);
+    const ssize_t written = write(fd, wav.data(), wav.size());
+    close(fd);
+    std::signal(SIGPIPE, oldAction);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(written, static_cast<ssize_t>(wav.size()));
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(Path("out.wav")).samples.size(), static_cast<size_t>(frames) * 2);
+    fs::remove(Path("out.wav"));
   }
 }

@@ -66,6 +66,16 @@ protected:
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
 
+  // A WAV's bytes with the time stamp of its PEAK chunk (the time of
+  // writing) zeroed.
+  static std::string WithoutTimeStamp(std::string wav)
+  {
+    const size_t peak = wav.find("PEAK");
+    if (peak != std::string::npos && peak + 16 <= wav.size())
+      wav.replace(peak + 12, 4, 4, '\0');
+    return wav;
+  }
+
   // Writes interleaved samples into the test folder; returns the path.
   std::string WriteSound(const std::string& name, const std::vector<double>& samples, int channels, int rate,
                          int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) const

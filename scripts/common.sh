@@ -66,7 +66,7 @@ orv_install_native32()
 orv_install_windows()
 {
   orv_add_i386
-  orv_apt_install g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32 xvfb xauth \
+  orv_apt_install g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32 xvfb xauth x11-utils \
     fonts-wine libz-mingw-w64-dev dpkg-dev xz-utils
 }
 
@@ -150,12 +150,44 @@ orv_build_libpng()
 
 ORV_WINE_DIR=/usr/lib/wine
 
+# orv_proc_id PID: "PARENT START" of the running process PID (its parent's
+# pid and its start time), nothing once it has exited. A pid is free for
+# another process once its own has been reaped, and then the start time
+# differs.
+orv_proc_id()
+{
+  local stat
+  [ -n "$1" ] && read -r stat 2>/dev/null < "/proc/$1/stat" || return 0
+  # The fields after the command name, which may hold spaces: state, parent,
+  # ..., the start time 20th.
+  set -- ${stat##*) }
+  [ "$1" != Z ] && printf '%s %s\n' "$2" "${20}"
+  return 0
+}
+
+# orv_is_child PID ID: whether PID is still the process that ID (from
+# orv_proc_id when it was started) names, and a child of this shell.
+orv_is_child()
+{
+  [ -n "$1" ] && [ -n "$2" ] && [ "${2%% *}" = "$BASHPID" ] && [ "$(orv_proc_id "$1")" = "$2" ]
+}
+
+# orv_end_child PID ID: ends and reaps PID while orv_is_child says it is
+# ours. One that exited and was reaped is left alone: its pid may be
+# another process's by now.
+orv_end_child()
+{
+  orv_is_child "$1" "$2" || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # Starts the virtual display: Xvfb takes the first display number no server
 # holds, also one held only through its abstract socket by a server whose
 # lock file this machine cannot see (in another container or mount namespace
 # on the same network), and writes the number to -displayfd once it listens.
-# Sets DISPLAY and ORV_XVFB_PID; fails with a message when no display comes
-# up within ORV_XVFB_WAIT seconds (30).
+# Sets DISPLAY, ORV_XVFB_PID and ORV_XVFB_ID; fails with a message when no
+# display comes up within ORV_XVFB_WAIT seconds (30).
 orv_xvfb_start()
 {
   local limit=${ORV_XVFB_WAIT:-30} log=$ORV_BUILD/wine/xvfb.log number d='' waited=0
@@ -163,8 +195,9 @@ orv_xvfb_start()
   number=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number" > "$log" 2>&1 &
   ORV_XVFB_PID=$!
+  ORV_XVFB_ID=$(orv_proc_id "$ORV_XVFB_PID")
   # A loaded machine is slow to start it; one that exits has given up.
-  while [ $waited -lt $((limit * 10)) ] && kill -0 "$ORV_XVFB_PID" 2>/dev/null; do
+  while [ $waited -lt $((limit * 10)) ] && orv_is_child "$ORV_XVFB_PID" "$ORV_XVFB_ID"; do
     if read -r d < "$number" && [[ $d =~ ^[0-9]+$ ]]; then break; fi
     d=
     sleep 0.1
@@ -173,7 +206,7 @@ orv_xvfb_start()
   rm -f "$number"
   if [ -z "$d" ]; then
     local why="did not come up within $limit s"
-    kill -0 "$ORV_XVFB_PID" 2>/dev/null || why="exited without a display"
+    orv_is_child "$ORV_XVFB_PID" "$ORV_XVFB_ID" || why="exited without a display"
     orv_log "error: no virtual display for the Windows tests: Xvfb $why (its output: $log)"
     orv_xvfb_stop
     return 1
@@ -183,11 +216,9 @@ orv_xvfb_start()
 
 orv_xvfb_stop()
 {
-  if [ -n "${ORV_XVFB_PID:-}" ]; then
-    kill "$ORV_XVFB_PID" 2>/dev/null || true
-    wait "$ORV_XVFB_PID" 2>/dev/null || true
-  fi
+  orv_end_child "${ORV_XVFB_PID:-}" "${ORV_XVFB_ID:-}"
   ORV_XVFB_PID=
+  ORV_XVFB_ID=
 }
 
 orv_wine_start()

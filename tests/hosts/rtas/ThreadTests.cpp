@@ -6,9 +6,87 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/hosts/rtas/HostFixture.h"
+
+namespace
+{
+constexpr std::chrono::seconds kDeadline(10);
+
+// The host's render thread: renders the input block after block until
+// stopped, at intervals as from a host (the mutex is free between blocks).
+class RenderThread
+{
+public:
+  RenderThread(CEffectProcessRTAS* p, const Channels& in) : mProcess(p), mIn(in), mThread([this] { Run(); }) {}
+  ~RenderThread() { Stop(); }
+
+  // Stops and joins it. One that does not come back within the deadline
+  // cannot be joined without hanging the program, which then ends here.
+  void Stop()
+  {
+    mStop.store(true);
+    if (!mThread.joinable()) return;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!mDone.load())
+    {
+      if (std::chrono::steady_clock::now() > deadline)
+      {
+        ADD_FAILURE() << "the render thread did not stop within " << kDeadline.count() << " s";
+        std::fprintf(stderr, "ending the test program: the render thread is stuck and cannot be joined\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    mThread.join();
+  }
+
+  // Waits until n more blocks were rendered (false after the deadline).
+  bool WaitBlocks(int n) const
+  {
+    const int target = renders.load() + n;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (renders.load() < target)
+    {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+  std::atomic<int> renders { 0 };
+  std::atomic<bool> finite { true };
+
+private:
+  void Run()
+  {
+    const int frames = (int) mIn[0].size();
+    std::vector<float> out0((size_t) frames), out1((size_t) frames);
+    float* inPtrs[3] = { const_cast<float*>(mIn[0].data()), const_cast<float*>(mIn[1].data()),
+                         const_cast<float*>(mIn[2].data()) };
+    float* outPtrs[2] = { out0.data(), out1.data() };
+    while (!mStop.load())
+    {
+      mProcess->HostRender(inPtrs, outPtrs, frames);
+      for (int s = 0; s < frames; ++s)
+        if (!std::isfinite(out0[(size_t) s]) || !std::isfinite(out1[(size_t) s])) finite = false;
+      ++renders;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    mDone.store(true);
+  }
+
+  CEffectProcessRTAS* mProcess;
+  const Channels& mIn;
+  std::atomic<bool> mStop { false };
+  std::atomic<bool> mDone { false };
+  std::thread mThread;
+};
+}  // namespace
 
 TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
 {
@@ -24,28 +102,11 @@ TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
 
   constexpr int kFrames = 256;
   const Channels in = { Sine(0.5f, 440.0, kFrames), Sine(0.4f, 330.0, kFrames), Sine(0.9f, 60.0, kFrames) };
-  std::atomic<bool> stop { false };
-  std::atomic<int> renders { 0 };
-  std::atomic<bool> finite { true };
-  std::thread audio([&] {
-    std::vector<float> out0(kFrames), out1(kFrames);
-    float* inPtrs[3] = { const_cast<float*>(in[0].data()), const_cast<float*>(in[1].data()),
-                         const_cast<float*>(in[2].data()) };
-    float* outPtrs[2] = { out0.data(), out1.data() };
-    while (!stop.load())
-    {
-      p->HostRender(inPtrs, outPtrs, kFrames);
-      for (int s = 0; s < kFrames; ++s)
-        if (!std::isfinite(out0[(size_t) s]) || !std::isfinite(out1[(size_t) s])) finite = false;
-      ++renders;
-      // Blocks come at intervals, as from a host: the mutex is free between them.
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  });
-  while (renders.load() == 0) std::this_thread::yield();
-  const int first = renders.load();
+  RenderThread render(p, in);
+  ASSERT_TRUE(render.WaitBlocks(1)) << "the render thread rendered no block within " << kDeadline.count() << " s";
+  const int first = render.renders.load();
   int switches = 0;
-  for (; switches < 60 || renders.load() < first + 20; ++switches)
+  for (; switches < 60 || render.renders.load() < first + 20; ++switches)
   {
     if (switches % 2)
       p->SetSideChainOn();
@@ -62,11 +123,10 @@ TEST_F(RTASHostTest, RenderThreadAgainstSideChainBypassAndStateFromTheHost)
     Boolean equal = 1;
     EXPECT_EQ(p->CompareChunk((SFicPlugInChunk*) otherRecord.data(), &equal), 0);
     EXPECT_FALSE(equal);
-    const int rendered = renders.load();
-    while (renders.load() < rendered + 2) std::this_thread::yield();
+    ASSERT_TRUE(render.WaitBlocks(2)) << "after switch " << switches << " the render thread did not render 2 blocks within "
+                                      << kDeadline.count() << " s (" << render.renders.load() << " blocks in all)";
   }
-  stop = true;
-  audio.join();
-  EXPECT_GT(renders.load(), first) << "the render ran while the host switched";
-  EXPECT_TRUE(finite.load());
+  render.Stop();
+  EXPECT_GT(render.renders.load(), first) << "the render ran while the host switched";
+  EXPECT_TRUE(render.finite.load());
 }

@@ -119,34 +119,9 @@ protected:
     ~Pipe() { Close(); }
   };
 
-  // `bytes`, then zeros without end, until the reader goes away or 60 s
-  // have passed; *endless says which.
-  void FeedEndless(Pipe* p, std::string bytes, bool* endless)
-  {
-    *endless = true;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    p->readEnd = fds[0];
-    p->path = "/dev/fd/" + std::to_string(fds[0]);
-    p->open = true;
-    const int writeEnd = fds[1];
-    p->writer = std::thread([writeEnd, bytes = std::move(bytes), endless] {
-      sigset_t set;
-      sigemptyset(&set);
-      sigaddset(&set, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &set, nullptr);
-      const std::string zeros(65536, '\0');
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      bool open = write(writeEnd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-      while (open && std::chrono::steady_clock::now() < deadline)
-        open = write(writeEnd, zeros.data(), zeros.size()) > 0;
-      *endless = !open;
-      close(writeEnd);
-    });
-  }
-
-  // `pause`, when given, runs after the first `split` bytes went in.
-  void Feed(Pipe* p, std::string bytes, size_t split = 0, std::function<void()> pause = nullptr)
+  // Opens the pipe and starts its writer thread, which runs `write` on the
+  // write end and closes it.
+  static void Start(Pipe* p, std::function<void(int writeEnd)> write)
   {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -154,13 +129,37 @@ protected:
     p->path = "/dev/fd/" + std::to_string(fds[0]);
     p->open = true;
     const int writeEnd = fds[1];
-    p->writer = std::thread([writeEnd, bytes = std::move(bytes), split, pause] {
+    p->writer = std::thread([writeEnd, write = std::move(write)] {
       // A reader that stops early makes write fail with EPIPE; the
       // signal, directed at this thread, stays blocked.
       sigset_t set;
       sigemptyset(&set);
       sigaddset(&set, SIGPIPE);
       pthread_sigmask(SIG_BLOCK, &set, nullptr);
+      write(writeEnd);
+      close(writeEnd);
+    });
+  }
+
+  // `bytes`, then zeros without end, until the reader goes away or 60 s
+  // have passed; *endless says which.
+  void FeedEndless(Pipe* p, std::string bytes, bool* endless)
+  {
+    *endless = true;
+    Start(p, [bytes = std::move(bytes), endless](int writeEnd) {
+      const std::string zeros(65536, '\0');
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool open = write(writeEnd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      while (open && std::chrono::steady_clock::now() < deadline)
+        open = write(writeEnd, zeros.data(), zeros.size()) > 0;
+      *endless = !open;
+    });
+  }
+
+  // `pause`, when given, runs after the first `split` bytes went in.
+  void Feed(Pipe* p, std::string bytes, size_t split = 0, std::function<void()> pause = nullptr)
+  {
+    Start(p, [bytes = std::move(bytes), split, pause](int writeEnd) {
       auto put = [&](size_t from, size_t to) {
         while (from < to) {
           const ssize_t n = write(writeEnd, bytes.data() + from, to - from);
@@ -171,7 +170,6 @@ protected:
       };
       if (put(0, pause ? split : 0) && pause) pause();
       put(pause ? split : 0, bytes.size());
-      close(writeEnd);
     });
   }
 

@@ -32,8 +32,9 @@ std::string FollowLinks(const std::string& path, bool* throughLink = nullptr)
   return target;
 }
 
-// Copies the rest of `in` to `out`; 0, or the errno of the failure.
-int CopyAll(int in, int out)
+// Copies the rest of `in` to `out`, or with an offset into `out` from there
+// on (pwrite); 0, or the errno of the failure.
+int CopyAll(int in, int out, off_t offset = -1)
 {
   char buf[65536];
   for (;;)
@@ -42,21 +43,11 @@ int CopyAll(int in, int out)
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;
-    if (!WriteAll(out, buf, static_cast<size_t>(n))) return errno;
-  }
-}
-
-// Copies the rest of `in` to `out` from `offset` on (pwrite); 0, or the errno
-// of the failure.
-int CopyAllAt(int in, int out, off_t offset)
-{
-  char buf[65536];
-  for (;;)
-  {
-    const ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
+    if (offset < 0)
+    {
+      if (!WriteAll(out, buf, static_cast<size_t>(n))) return errno;
+      continue;
+    }
     for (ssize_t done = 0; done < n;)
     {
       const ssize_t w = pwrite(out, buf + done, static_cast<size_t>(n - done), offset);
@@ -372,7 +363,7 @@ void OutputFile::WriteThrough() const
   {
     // The descriptor's file receives the output alone, from its start; the
     // descriptor's own position does not move.
-    failure = ftruncate(mDescriptor, 0) == 0 ? CopyAllAt(in, mDescriptor, 0) : errno;
+    failure = ftruncate(mDescriptor, 0) == 0 ? CopyAll(in, mDescriptor, 0) : errno;
   }
   else if (mDescriptor >= 0)
   {

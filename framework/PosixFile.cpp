@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 #ifdef __linux__
+#include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
 
@@ -37,11 +38,6 @@ bool ReadLink(const std::string& path, std::string* text)
   }
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The folder part of a path without its last separator ("." for a bare name).
 std::string Folder(const std::string& path)
 {
@@ -55,9 +51,8 @@ std::string Folder(const std::string& path)
 bool IsDescriptorLink(const std::string& path)
 {
 #ifdef __linux__
-  constexpr long kProcMagic = 0x9fa0;
   struct statfs fs;
-  return statfs(Folder(path).c_str(), &fs) == 0 && (long) fs.f_type == kProcMagic;
+  return statfs(Folder(path).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 #else
   (void) path;
   return false;
@@ -92,14 +87,6 @@ bool FollowLinks(const std::string& path, std::string* target, bool* throughLink
     }
     const size_t slash = p.rfind('/');
     const std::string next = (link[0] == '/' || slash == std::string::npos) ? link : p.substr(0, slash + 1) + link;
-    // Where the link reaches a file, its text must lead there too.
-    struct stat reached, named;
-    if (stat(p.c_str(), &reached) == 0 && (stat(next.c_str(), &named) != 0 || !SameFile(reached, named)))
-    {
-      *target = p;
-      if (throughLink) *throughLink = true;
-      return true;
-    }
     p = next;
   }
   errno = ELOOP;

@@ -272,7 +272,7 @@ FloatWavWriter::~FloatWavWriter()
 
 void FloatWavWriter::Expect(long long frames) const
 {
-  if (frames > (sMaxFileBytes - mBytes) / mFrameBytes)
+  if (frames >= 0 && frames > (sMaxFileBytes - mBytes) / mFrameBytes)
     throw ToolError("cannot write '" + mOutput.Path() + "': a WAV file holds at most 4 GiB, and the output is longer");
 }
 

@@ -117,7 +117,8 @@ public:
   FloatWavWriter(const FloatWavWriter&) = delete;
   FloatWavWriter& operator=(const FloatWavWriter&) = delete;
 
-  // Throws where `frames` frames would not fit, before any is written.
+  // Throws where `frames` frames would not fit, before any is written;
+  // a negative count (a length not known) is not checked.
   void Expect(long long frames) const;
   // Appends interleaved frames.
   void Write(const double* samples, long long frames);

@@ -165,8 +165,7 @@ int RunModelCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::vector<double> sidechain(2 * static_cast<size_t>(blockFrames));
   std::vector<double> mono(channels == 1 ? static_cast<size_t>(chunk) : 0);
   FloatWavWriter writer(wav, input.SampleRate(), channels);
-  if (input.KnownFrames() >= 0)
-    writer.Expect(input.KnownFrames());
+  writer.Expect(input.KnownFrames());
   std::unique_ptr<OutputStream> csv;
   if (grFile) {
     csv = std::make_unique<OutputStream>(*grFile);

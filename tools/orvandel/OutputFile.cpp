@@ -195,11 +195,6 @@ std::string FolderOf(const std::string& path)
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether descriptor fd writes the file st describes.
 bool Writes(int fd, const struct stat& st)
 {
@@ -318,8 +313,6 @@ OutputFile::OutputFile(const std::string& path) : mPath(path)
     if (!mInPlace) fchmod(fd, mode);
     close(fd);
     SetUndo(mUndo, mFolder, mTemporary, std::string());
-    mTemporaryPath = mFolderPath.empty() || mFolderPath.back() == '/' ? mFolderPath + mTemporary
-                                                                      : mFolderPath + "/" + mTemporary;
   }
   catch (...)
   {
@@ -339,6 +332,11 @@ OutputFile::~OutputFile()
   }
   if (mFolder >= 0) close(mFolder);
   if (mDescriptor >= 0) close(mDescriptor);
+}
+
+std::string OutputFile::TemporaryPath() const
+{
+  return mFolderPath.empty() || mFolderPath.back() == '/' ? mFolderPath + mTemporary : mFolderPath + "/" + mTemporary;
 }
 
 int OutputFile::OpenTemporary() const
@@ -510,9 +508,9 @@ void OutputFile::CheckDistinct(const std::vector<std::string>& inputs, const std
     for (size_t i = 0; i < seen.size(); ++i)
     {
       const Named& o = seen[i];
-      const bool same = n.exists ? (o.exists && o.st.st_dev == n.st.st_dev && o.st.st_ino == n.st.st_ino)
-                                 : (!o.exists && n.folderKnown && o.folderKnown && o.st.st_dev == n.st.st_dev &&
-                                    o.st.st_ino == n.st.st_ino && o.name == n.name);
+      const bool same = n.exists ? (o.exists && SameFile(o.st, n.st))
+                                 : (!o.exists && n.folderKnown && o.folderKnown && SameFile(o.st, n.st) &&
+                                    o.name == n.name);
       if (same)
         throw ToolError("'" + out + "' is the same file as the " + (i < nInputs ? "input" : "output") + " '" +
                         o.path + "'; nothing was written");

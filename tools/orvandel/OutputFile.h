@@ -43,7 +43,7 @@ public:
   // not spoil a file.
   bool IsCharacterDevice() const { return mCharacterDevice; }
   // Where the content is written before the commit.
-  const std::string& TemporaryPath() const { return mTemporaryPath; }
+  std::string TemporaryPath() const;
   // The temporary file opened for writing, emptied; -1 with errno set.
   int OpenTemporary() const;
 
@@ -75,7 +75,6 @@ private:
   std::string mFolderPath;      // the folder mTarget is in, or where an in-place output's temporary file is
   std::string mName;            // mTarget's name in its folder
   std::string mTemporary;       // the temporary file's name in mFolder
-  std::string mTemporaryPath;
   int mFolder = -1;             // mFolderPath, held open
   int mDescriptor = -1;         // a duplicate of our own descriptor that mPath names
   bool mInPlace = false;        // an existing device, FIFO or descriptor's file

@@ -134,8 +134,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
   std::vector<std::vector<double>> inputs(nIn, std::vector<double>(chunk)), outputs(nOut, std::vector<double>(chunk));
   std::vector<double*> in(nIn), o(nOut);
   FloatWavWriter writer(wav, input.SampleRate(), channels);
-  if (input.KnownFrames() >= 0)
-    writer.Expect(input.KnownFrames());
+  writer.Expect(input.KnownFrames());
   Level inLevel, outLevel;
   double lowestGain = 1.0;
   long long frames = 0;
